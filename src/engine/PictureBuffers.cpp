@@ -1,0 +1,121 @@
+#include "engine/PictureBuffers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/QorError.h"
+
+namespace qor {
+namespace {
+
+void CheckNumber(int n) {
+  if (n < 0 || n >= kSlotCount) {
+    throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
+  }
+}
+
+RgbQuad Quad(const ColourEntry& entry) { return RgbQuad{entry.Blue, entry.Green, entry.Red, 0}; }
+
+}  // namespace
+
+PictureBuffer CreateDIB(const AppState& app, int width, int height, int bits, int palette) {
+  if (bits != 8) throw QorError(kErrInvalidCall, QStringLiteral("Only 8-bit pictures"));
+  if (width < 1 || height < 1) {
+    throw QorError(kErrInvalidPicture, QStringLiteral("Invalid picture size %1 x %2")
+                                           .arg(width)
+                                           .arg(height));
+  }
+  PictureBuffer buffer(width, height);
+  if (palette >= 0) {
+    CheckNumber(palette);
+    const SlotPalette& colours = app.Palettes[static_cast<std::size_t>(palette)];
+    for (int k = 0; k < kPaletteSize; ++k) {
+      buffer.Colours()[static_cast<std::size_t>(k)] = Quad(colours[k]);
+    }
+  }
+  return buffer;
+}
+
+void FreeDIB(AppState& app, int n) {
+  if (n == -1) {
+    for (PictureBuffer& buffer : app.Buffers) buffer.Release();
+    return;
+  }
+  CheckNumber(n);
+  app.Buffer(n).Release();
+}
+
+void ApplySlotPalette(AppState& app, int n) {
+  CheckNumber(n);
+  const SlotPalette& palette = app.Palette(n);
+  const SlotPalette& base = app.BasePalette();
+  ColourTable& table = app.Buffer(n).Colours();
+  for (int k = 0; k < kPaletteSize; ++k) {
+    const ColourEntry& entry = palette[k];
+    table[static_cast<std::size_t>(k)] = Quad(entry.Map < 0 ? entry : base[entry.Map]);
+  }
+}
+
+void WriteDIBPixels(AppState& app, int n, std::span<const std::uint8_t> grid) {
+  CheckNumber(n);
+  PictureBuffer& buffer = app.Buffer(n);
+  const auto width = static_cast<std::size_t>(buffer.Width());
+  if (grid.size() < width * static_cast<std::size_t>(buffer.Height())) {
+    throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
+  }
+  for (int y = 0; y < buffer.Height(); ++y) {
+    std::memcpy(buffer.PictureRow(y), grid.data() + static_cast<std::size_t>(y) * width, width);
+  }
+}
+
+std::vector<std::uint8_t> ReadDIBPixels(const AppState& app, int n) {
+  CheckNumber(n);
+  const PictureBuffer& buffer = app.Buffers[static_cast<std::size_t>(n)];
+  return {buffer.Bits(), buffer.Bits() + buffer.ImageSize()};
+}
+
+void FillDIB(AppState& app, int n, int entry) {
+  CheckNumber(n);
+  if (entry < 0 || entry > 255) {
+    throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
+  }
+  PictureBuffer& buffer = app.Buffer(n);
+  for (int r = 0; r < buffer.Height(); ++r) {
+    std::memset(buffer.MemoryRow(r), entry, static_cast<std::size_t>(buffer.Width()));
+  }
+}
+
+void RemapDIB(AppState& app, int n) {
+  CheckNumber(n);
+  SlotPalette& palette = app.Palette(n);
+  PictureBuffer& buffer = app.Buffer(n);
+
+  std::array<std::uint8_t, kPaletteSize> remap{};
+  for (int k = 0; k < kPaletteSize; ++k) remap[static_cast<std::size_t>(k)] = palette[k].Remap;
+
+  // Counted locally, then added, so buffer 0 accumulates over successive pictures.
+  std::array<std::int64_t, kPaletteSize> counts{};
+  bool changed = false;
+  for (int r = 0; r < buffer.Height(); ++r) {
+    std::uint8_t* row = buffer.MemoryRow(r);
+    for (int x = 0; x < buffer.Width(); ++x) {
+      const std::uint8_t target = remap[row[x]];
+      ++counts[target];
+      if (target != row[x]) {
+        row[x] = target;
+        changed = true;
+      }
+    }
+  }
+
+  for (int k = 0; k < kPaletteSize; ++k) {
+    ColourEntry& entry = palette[k];
+    const std::int64_t previous = n > 0 ? 0 : entry.Count;
+    entry.Count = static_cast<std::int32_t>(
+        std::min<std::int64_t>(previous + counts[static_cast<std::size_t>(k)], INT32_MAX));
+    if (n > 0) entry.Remap = static_cast<std::uint8_t>(k);
+  }
+  app.Game.PixelsRemapped = changed;
+}
+
+}  // namespace qor

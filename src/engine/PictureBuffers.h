@@ -1,0 +1,39 @@
+#pragma once
+// Operations on the sixteen picture buffers and their palettes: creating and releasing a
+// buffer, giving it its palette's colours, reading and writing its pixels, and moving pixels
+// by the palette's Remap column while counting how often each entry is used.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "app/AppState.h"
+
+namespace qor {
+
+// A new width x height buffer; with palette >= 0 its colour table takes that palette's own
+// colours, with -1 it stays black. Only 8 bits per pixel are supported.
+PictureBuffer CreateDIB(const AppState& app, int width, int height, int bits, int palette);
+
+// Releases buffer n, or all sixteen for -1. An empty buffer is left alone.
+void FreeDIB(AppState& app, int n);
+
+// Builds buffer n's colour table from palette n: an entry with Map >= 0 shows the colour of
+// that base palette entry.
+void ApplySlotPalette(AppState& app, int n);
+
+// Copies a Width x Height grid, top row first and row by row, into buffer n.
+void WriteDIBPixels(AppState& app, int n, std::span<const std::uint8_t> grid);
+
+// The whole pixel memory of buffer n, Stride x Height bytes, bottom row first.
+std::vector<std::uint8_t> ReadDIBPixels(const AppState& app, int n);
+
+// Sets every picture pixel of buffer n (not the row padding) to the entry.
+void FillDIB(AppState& app, int n, int entry);
+
+// Moves every pixel of buffer n to its entry's Remap and recounts palette n's Count. Buffer 0
+// keeps adding to the counts and keeps its Remap column, since it is applied to every
+// container picture in turn.
+void RemapDIB(AppState& app, int n);
+
+}  // namespace qor

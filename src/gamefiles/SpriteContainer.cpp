@@ -1,0 +1,152 @@
+#include "gamefiles/SpriteContainer.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <vector>
+
+#include "app/Messages.h"
+#include "engine/Drawing.h"
+#include "engine/PictureBuffers.h"
+#include "engine/PictureImport.h"
+#include "platform/BinaryFile.h"
+#include "platform/GamePath.h"
+
+namespace qor {
+namespace {
+
+constexpr std::int64_t kPresenceOffset = 4;
+
+const RxEntry& EntryOf(const AppState& app, int slot) {
+  const PictureSlot& record = app.Slots.at(static_cast<std::size_t>(slot));
+  const auto& index = app.Game.ContainerIndex;
+  if (record.EntryIndex < 0 || static_cast<std::size_t>(record.EntryIndex) >= index.size()) {
+    throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
+  }
+  return index[static_cast<std::size_t>(record.EntryIndex)];
+}
+
+}  // namespace
+
+bool PopulateGraphics(AppState& app) {
+  const QString& path = app.Game.ContainerPath;
+  if (!FileExists(path)) return false;
+
+  bool populated = false;
+  Trapped(app, QStringLiteral("modImages_PopulateGraphics"), [&] {
+    BinaryFile file(path, BinaryFile::Mode::Read);
+    const std::int64_t length = file.Length();
+    const auto entryCount = file.ReadValueAt<std::int32_t>(0);
+    // A negative count or one larger than the file cannot describe this file.
+    if (entryCount < 0 || entryCount > length) return;
+    if (kPresenceOffset + entryCount > length) return;
+
+    const QByteArray presence = file.ReadAt(kPresenceOffset, entryCount);
+    int present = 0;
+    for (const char byte : presence) {
+      if (byte != 0 && byte != 1) return;
+      present += byte;
+    }
+    if (present == 0) throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
+
+    std::vector<RxEntry> index(static_cast<std::size_t>(present));
+    std::int64_t offset = kPresenceOffset + entryCount;
+    for (RxEntry& entry : index) {
+      entry.RecordOffset = offset;
+      // A record that does not fit in the file, or has a negative size, is a bad container.
+      if (offset + RxEntry::kHeaderSize > length) return;
+      entry.Width = file.ReadValueAt<std::int16_t>(offset);
+      entry.Height = file.ReadValueAt<std::int16_t>(offset + 2);
+      entry.Value1 = file.ReadValueAt<std::int32_t>(offset + 4);
+      entry.Value2 = file.ReadValueAt<std::int32_t>(offset + 8);
+      if (entry.Width < 0 || entry.Height < 0) return;
+      offset = entry.PixelOffset() + entry.PixelCount();
+      if (offset > length) return;
+    }
+    app.Game.ContainerIndex = std::move(index);
+    populated = true;
+  });
+  return populated;
+}
+
+void SetupSlot(AppState& app, int slot, int entry) {
+  const RxEntry& rx = app.Game.ContainerIndex.at(static_cast<std::size_t>(entry));
+  PictureSlot& record = app.Slot(slot);
+  if (slot >= 1) record.TransparencyAllowed = slot > kButtonsSlot;
+  record.CanvasLeft = record.CanvasTop = 0;
+  record.TargetLeft = record.TargetTop = 0;
+  record.SourceLeft = record.SourceTop = 0;
+  const float width = static_cast<float>(rx.Width) * kTwipsPerPixelX;
+  const float height = static_cast<float>(rx.Height) * kTwipsPerPixelY;
+  record.CanvasWidth = record.TargetWidth = record.SourceWidth = width;
+  record.CanvasHeight = record.TargetHeight = record.SourceHeight = height;
+  record.EntryIndex = entry;
+  record.ScrollX = record.ScrollY = record.ScrollSet = 0;
+}
+
+bool RestoreImage(AppState& app, int slot) {
+  return Trapped(app, QStringLiteral("modImages_RestoreImage"), [&] {
+    const RxEntry& rx = EntryOf(app, slot);
+    if (slot != kScratchSlot) app.Palette(slot) = app.BasePalette();
+
+    FreeDIB(app, slot);
+    app.Buffer(slot) = CreateDIB(app, rx.Width, rx.Height, 8, -1);
+
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rx.PixelCount()));
+    {
+      BinaryFile file(app.Game.ContainerPath, BinaryFile::Mode::Read);
+      file.ReadAt(rx.PixelOffset(), pixels.data(), rx.PixelCount());
+    }
+
+    GameState& game = app.Game;
+    const auto current = static_cast<std::size_t>(game.CurrentSlot);
+    game.PictureChanged.at(current) = false;
+    game.FromGame.at(current) = true;
+    game.PictureChanged[0] = std::any_of(game.PictureChanged.begin() + 1,
+                                         game.PictureChanged.end(), [](bool b) { return b; });
+    InvalidateBlend(app);
+
+    WriteDIBPixels(app, slot, pixels);
+    ApplySlotPalette(app, slot);
+    // The background keeps no pixel on the transparent entry.
+    if (slot == kBackgroundSlot) app.Palette(slot)[0].Remap = 1;
+    RemapDIB(app, slot);
+
+    if (slot == kBackgroundSlot) {
+      ChooseBackgroundCanvasColour(app);
+    } else if (slot == kButtonsSlot) {
+      ChooseButtonCanvasColour(app);
+    } else if (slot > kButtonsSlot) {
+      app.Slot(slot).CanvasColor = app.Palette(slot)[0].Colour;
+      app.Slot(slot).CanvasColorIndex = 0;
+    }
+    app.Commands.Disable(Command::mnuEditReload);
+    app.Ui().CommandStatesChanged();
+  });
+}
+
+bool SaveImage(AppState& app, int slot) {
+  return Trapped(app, QStringLiteral("modGraphics_SaveImage"), [&] {
+    const RxEntry& rx = EntryOf(app, slot);
+    const PictureBuffer& buffer = app.Buffer(slot);
+    if (buffer.Width() != rx.Width || buffer.Height() != rx.Height) {
+      throw QorError(kErrInvalidPicture,
+                     QStringLiteral("The picture (%1 x %2) does not fit container entry %3 "
+                                    "(%4 x %5)")
+                         .arg(buffer.Width())
+                         .arg(buffer.Height())
+                         .arg(app.Slot(slot).EntryIndex)
+                         .arg(rx.Width)
+                         .arg(rx.Height));
+    }
+    const auto width = static_cast<std::size_t>(rx.Width);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rx.PixelCount()));
+    for (int y = 0; y < rx.Height; ++y) {
+      std::copy_n(buffer.PictureRow(y), width, pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
+    }
+    BinaryFile file(app.Game.ContainerPath, BinaryFile::Mode::Update);
+    file.WriteAt(rx.PixelOffset(), pixels.data(), rx.PixelCount());
+    file.Sync();
+  });
+}
+
+}  // namespace qor

@@ -1,0 +1,26 @@
+#pragma once
+// The game's sprite container: an index of present entries, then one raw 8-bit picture per
+// present entry. The editor reads the index, reads single entries into slots and writes a
+// slot's picture back into its entry in place, never changing the file's size.
+
+#include "app/AppState.h"
+
+namespace qor {
+
+// Reads the index of the container at ContainerPath into ContainerIndex. False without a
+// message for a missing file or a malformed index; other failures are reported.
+bool PopulateGraphics(AppState& app);
+
+// Sets slot s's geometry to entry e's size: canvas, selection box and selected part at 0, 0.
+void SetupSlot(AppState& app, int slot, int entry);
+
+// Reads the slot's entry into its buffer with a copy of the base palette, moves its pixels by
+// the base palette's Remap column, counts them and chooses the canvas colour. Failures are
+// reported; the result says whether the picture was read.
+bool RestoreImage(AppState& app, int slot);
+
+// Writes the slot's picture into the entry named by its EntryIndex, in place. A picture of
+// another size than the entry's is refused. Failures are reported.
+bool SaveImage(AppState& app, int slot);
+
+}  // namespace qor

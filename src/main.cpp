@@ -1,0 +1,49 @@
+// Start-up: the splash window while the language loads, then the main window until it closes.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "app/AppState.h"
+#include "app/Language.h"
+#include "dialogs/frmSplash.h"
+#include "editor/frmStyleEditor.h"
+
+namespace {
+
+// Keeps the splash window painted while the start-up waits.
+void Wait(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(10);
+  }
+}
+
+int Main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("QorStyleEditor"));
+  QApplication::setApplicationVersion(QStringLiteral(QOR_VERSION_TEXT));
+
+  qor::AppState app;
+  app.ProgramFolder = QApplication::applicationDirPath();
+
+  auto splash = std::make_unique<qor::frmSplash>();
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
+
+  qor::InitLanguage(app);
+  Wait(1100);
+
+  qor::frmStyleEditor window(app);
+  splash->hide();
+  splash.reset();
+  window.show();
+  return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Main(argc, argv); }

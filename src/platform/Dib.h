@@ -1,0 +1,70 @@
+#pragma once
+// An 8-bit device-independent bitmap: bottom-up pixel rows of Stride bytes (the row length
+// rounded up to four bytes) and a 256-entry colour table. It stands in for the drawing
+// surfaces every picture of the editor lives on; it owns its pixel memory.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qor {
+
+// One colour table entry laid out as blue, green, red, reserved (always 0).
+struct RgbQuad {
+  std::uint8_t Blue = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Red = 0;
+  std::uint8_t Reserved = 0;
+  friend bool operator==(const RgbQuad&, const RgbQuad&) = default;
+};
+
+using ColourTable = std::array<RgbQuad, 256>;
+
+class Dib {
+ public:
+  Dib() = default;
+  // A picture of width x height pixels (both at least 1) with a black colour table and
+  // zeroed pixel memory.
+  Dib(int width, int height);
+
+  static int StrideFor(int width, int bitsPerPixel = 8) {
+    return ((width * bitsPerPixel + 31) / 32) * 4;
+  }
+
+  bool IsEmpty() const { return m_width == 0; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  int Stride() const { return m_stride; }
+
+  std::uint8_t* Bits() { return m_pixels.data(); }
+  const std::uint8_t* Bits() const { return m_pixels.data(); }
+  std::size_t ImageSize() const { return m_pixels.size(); }
+
+  // Memory row r; row 0 is the bottom picture row.
+  std::uint8_t* MemoryRow(int r) { return Bits() + static_cast<std::size_t>(r) * Stride(); }
+  const std::uint8_t* MemoryRow(int r) const {
+    return Bits() + static_cast<std::size_t>(r) * Stride();
+  }
+  // Picture row y counted from the top.
+  std::uint8_t* PictureRow(int y) { return MemoryRow(m_height - 1 - y); }
+  const std::uint8_t* PictureRow(int y) const { return MemoryRow(m_height - 1 - y); }
+
+  std::uint8_t& At(int x, int y) { return PictureRow(y)[x]; }
+  std::uint8_t At(int x, int y) const { return PictureRow(y)[x]; }
+
+  ColourTable& Colours() { return m_colours; }
+  const ColourTable& Colours() const { return m_colours; }
+
+  // Releases the pixel memory; the buffer becomes empty. The stride and colour table are
+  // kept, as a released bitmap's header was.
+  void Release();
+
+ private:
+  int m_width = 0;
+  int m_height = 0;
+  int m_stride = 0;
+  std::vector<std::uint8_t> m_pixels;
+  ColourTable m_colours{};
+};
+
+}  // namespace qor

@@ -1,0 +1,47 @@
+#pragma once
+// A window stand-in for tests: records every message and busy text and answers questions
+// from a script.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "app/UserInterface.h"
+
+namespace qor::test {
+
+class ScriptedUi : public UserInterface {
+ public:
+  struct Message {
+    QString text;
+    int style;
+  };
+
+  // Answers for the next questions, in order; once they run out every box answers OK.
+  void Answer(int result) { answers.push_back(result); }
+
+  int ShowMessage(const QString& text, int style) override {
+    messages.push_back({text, style});
+    if (answers.empty()) return kResultOk;
+    const int result = answers.front();
+    answers.pop_front();
+    return result;
+  }
+  void ShowBusy(const QString& text) override {
+    busy.push_back(text);
+    busyShown = true;
+  }
+  void HideBusy() override { busyShown = false; }
+  void CommandStatesChanged() override { ++commandChanges; }
+  void Beep() override { ++beeps; }
+
+  std::vector<Message> messages;
+  std::deque<int> answers;
+  QStringList busy;
+  bool busyShown = false;
+  int commandChanges = 0;
+  int beeps = 0;
+};
+
+}  // namespace qor::test
