@@ -38,9 +38,11 @@ bool PopulateGraphics(AppState& app) {
     const auto entryCount = file.ReadValueAt<std::int32_t>(0);
     // A negative count or one larger than the file cannot describe this file.
     if (entryCount < 0 || entryCount > length) return;
-    if (kPresenceOffset + entryCount > length) return;
 
-    const QByteArray presence = file.ReadAt(kPresenceOffset, entryCount);
+    // Presence bytes the file is too short to hold read as absent.
+    QByteArray presence(entryCount, '\0');
+    const std::int64_t stored = std::min<std::int64_t>(entryCount, length - kPresenceOffset);
+    if (stored > 0) file.ReadAt(kPresenceOffset, presence.data(), stored);
     int present = 0;
     for (const char byte : presence) {
       if (byte != 0 && byte != 1) return;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "app/QorError.h"
+
 namespace qor {
 
 class BinaryFile {
