@@ -93,21 +93,39 @@ void RemapDIB(AppState& app, int n) {
   std::array<std::uint8_t, kPaletteSize> remap{};
   for (int k = 0; k < kPaletteSize; ++k) remap[static_cast<std::size_t>(k)] = palette[k].Remap;
 
-  // Counted locally, then added, so buffer 0 accumulates over successive pictures.
-  std::array<std::int64_t, kPaletteSize> counts{};
-  bool changed = false;
+  // Count the entries in use first: most pictures need no pixel moved, and then one
+  // read-only pass is all the work. Four tables keep neighbouring equal pixels from
+  // stalling on the same counter.
+  std::array<std::array<std::uint32_t, kPaletteSize>, 4> partial{};
+  const int width = buffer.Width();
   for (int r = 0; r < buffer.Height(); ++r) {
-    std::uint8_t* row = buffer.MemoryRow(r);
-    for (int x = 0; x < buffer.Width(); ++x) {
-      const std::uint8_t target = remap[row[x]];
-      ++counts[target];
-      if (target != row[x]) {
-        row[x] = target;
-        changed = true;
-      }
+    const std::uint8_t* row = buffer.MemoryRow(r);
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+      ++partial[0][row[x]];
+      ++partial[1][row[x + 1]];
+      ++partial[2][row[x + 2]];
+      ++partial[3][row[x + 3]];
+    }
+    for (; x < width; ++x) ++partial[0][row[x]];
+  }
+  std::array<std::int64_t, kPaletteSize> used{};
+  bool moves = false;
+  for (std::size_t k = 0; k < used.size(); ++k) {
+    used[k] = std::int64_t{partial[0][k]} + partial[1][k] + partial[2][k] + partial[3][k];
+    if (used[k] > 0 && remap[k] != k) moves = true;
+  }
+
+  if (moves) {
+    for (int r = 0; r < buffer.Height(); ++r) {
+      std::uint8_t* row = buffer.MemoryRow(r);
+      for (int x = 0; x < width; ++x) row[x] = remap[row[x]];
     }
   }
 
+  // Counted locally, then added, so buffer 0 accumulates over successive pictures.
+  std::array<std::int64_t, kPaletteSize> counts{};
+  for (std::size_t k = 0; k < used.size(); ++k) counts[remap[k]] += used[k];
   for (int k = 0; k < kPaletteSize; ++k) {
     ColourEntry& entry = palette[k];
     const std::int64_t previous = n > 0 ? 0 : entry.Count;
@@ -115,7 +133,7 @@ void RemapDIB(AppState& app, int n) {
         std::min<std::int64_t>(previous + counts[static_cast<std::size_t>(k)], INT32_MAX));
     if (n > 0) entry.Remap = static_cast<std::uint8_t>(k);
   }
-  app.Game.PixelsRemapped = changed;
+  app.Game.PixelsRemapped = moves;
 }
 
 }  // namespace qor

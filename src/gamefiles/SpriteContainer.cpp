@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "app/Messages.h"
@@ -93,10 +94,11 @@ bool RestoreImage(AppState& app, int slot) {
     FreeDIB(app, slot);
     app.Buffer(slot) = CreateDIB(app, rx.Width, rx.Height, 8, -1);
 
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rx.PixelCount()));
+    const auto size = static_cast<std::size_t>(rx.PixelCount());
+    const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     {
       BinaryFile file(app.Game.ContainerPath, BinaryFile::Mode::Read);
-      file.ReadAt(rx.PixelOffset(), pixels.data(), rx.PixelCount());
+      file.ReadAt(rx.PixelOffset(), pixels.get(), rx.PixelCount());
     }
 
     GameState& game = app.Game;
@@ -107,7 +109,7 @@ bool RestoreImage(AppState& app, int slot) {
                                          game.PictureChanged.end(), [](bool b) { return b; });
     InvalidateBlend(app);
 
-    WriteDIBPixels(app, slot, pixels);
+    WriteDIBPixels(app, slot, {pixels.get(), size});
     ApplySlotPalette(app, slot);
     // The background keeps no pixel on the transparent entry.
     if (slot == kBackgroundSlot) app.Palette(slot)[0].Remap = 1;
