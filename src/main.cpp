@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/Language.h"
+#include "app/Settings.h"
 #include "dialogs/frmSplash.h"
 #include "editor/frmStyleEditor.h"
 
@@ -28,6 +29,7 @@ int Main(int argc, char** argv) {
 
   qor::AppState app;
   app.ProgramFolder = QApplication::applicationDirPath();
+  app.SettingsFile = qor::SettingsFilePath(app);
 
   auto splash = std::make_unique<qor::frmSplash>();
   splash->show();

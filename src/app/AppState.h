@@ -33,11 +33,15 @@ class AppState {
   LanguageTable Language;
   PictureBuffer TextTemplate;
   CommandStates Commands;
-  // Texts of status panels 1 to 13 (index 0 unused).
+  // Texts and images of status panels 1 to 13 (index 0 unused). An image number is one of
+  // the status images (1 "ORN", 2 the other edition, 3 the colour counts); 0 shows none.
   std::array<QString, kStatusPanels + 1> StatusText;
+  std::array<int, kStatusPanels + 1> StatusImage{};
 
   // The folder the program runs from: language, help, images, styles and settings.
   QString ProgramFolder;
+  // The settings file; when empty it is chosen from ProgramFolder at each access.
+  QString SettingsFile;
 
   PictureSlot& Slot(int n) { return Slots.at(static_cast<std::size_t>(n)); }
   PictureBuffer& Buffer(int n) { return Buffers.at(static_cast<std::size_t>(n)); }

@@ -9,10 +9,28 @@
 
 namespace qor {
 
+inline const QString kSettingsSection = QStringLiteral("QOR Style Editor");
+inline const QString kSettingsFileName = QStringLiteral("QorStyleEditor.ini");
+
+// A value is read back with at most this many characters.
+constexpr int kSettingLengthLimit = 254;
+
+// Where the settings file lives: in the program's folder when that folder is writable,
+// otherwise in the user's configuration folder (an installed program's folder is not).
+QString SettingsFileFor(const QString& programFolder, bool programFolderWritable);
+
+// The settings file in use: app.SettingsFile when set, else the choice above. Empty while
+// the program's folder is unknown; reads then give the empty text and writes are dropped.
+QString SettingsFilePath(const AppState& app);
+
 // The value stored under key, or the empty text when the key, section or file is missing.
 QString ReadSetting(const AppState& app, const QString& key);
 
 // Stores value under key; with no value the key is removed.
 void WriteSetting(const AppState& app, const QString& key, const std::optional<QString>& value);
+
+// The decimal number a setting's text starts with, blanks before it skipped; 0 when the text
+// does not start with a number.
+double LeadingNumber(const QString& text);
 
 }  // namespace qor

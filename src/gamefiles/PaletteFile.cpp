@@ -1,0 +1,119 @@
+#include "gamefiles/PaletteFile.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <initializer_list>
+
+#include "app/Messages.h"
+#include "engine/Colours.h"
+#include "platform/BinaryFile.h"
+#include "platform/GamePath.h"
+
+namespace qor {
+namespace {
+
+constexpr std::int64_t kColourMapOffset = 48;
+constexpr std::int64_t kColourMapSize = 3 * kPaletteSize;
+constexpr std::int64_t kColourMapEnd = kColourMapOffset + kColourMapSize;
+
+const QString kSetupBbm = QStringLiteral("data/gfx/setup.bbm");
+const QString kSetupLbm = QStringLiteral("data/gfx/setup.lbm");
+
+// The first of the names that exists in the game folder, or an empty text.
+QString FirstExisting(const QString& gameFolder, std::initializer_list<QString> names) {
+  if (gameFolder.isEmpty()) return {};
+  for (const QString& name : names) {
+    const QString path = ResolveIn(gameFolder, name);
+    if (FileExists(path)) return path;
+  }
+  return {};
+}
+
+// Only the bytes that place the colour map are checked; the rest of the header and the
+// picture body are the game's business.
+bool HasMenuPaletteLayout(BinaryFile& file) {
+  if (file.Length() < kColourMapEnd) return false;
+  const QByteArray head = file.ReadAt(0, kColourMapOffset);
+  const QByteArrayView bytes(head);
+  if (bytes.sliced(0, 4) != "FORM") return false;
+  const QByteArrayView formType = bytes.sliced(8, 4);
+  if (formType != "PBM " && formType != "ILBM") return false;
+  if (bytes.sliced(12, 4) != "BMHD") return false;
+  if (bytes.sliced(40, 4) != "CMAP") return false;
+  // 768 as a big-endian chunk length.
+  return bytes.sliced(44, 4) == QByteArrayView("\0\0\3\0", 4);
+}
+
+}  // namespace
+
+bool ReadPalette(AppState& app) {
+  const QString path = FirstExisting(app.Game.GameFolder, {kSetupBbm, kSetupLbm});
+  if (path.isEmpty()) return false;
+
+  bool read = false;
+  Trapped(app, QStringLiteral("modPalette_ReadPalette"), [&] {
+    SlotPalette& base = app.BasePalette();
+    {
+      BinaryFile file(path, BinaryFile::Mode::Read);
+      if (!HasMenuPaletteLayout(file)) return;
+      const QByteArray map = file.ReadAt(kColourMapOffset, kColourMapSize);
+      for (int i = 0; i < kPaletteSize; ++i) {
+        ColourEntry& entry = base[i];
+        entry.SetRgb(static_cast<std::uint8_t>(map[3 * i]),
+                     static_cast<std::uint8_t>(map[3 * i + 1]),
+                     static_cast<std::uint8_t>(map[3 * i + 2]));
+        entry.State = EntryFree;
+      }
+    }
+    // Kept before any fixed colour is written over it, so saving can put the file's own
+    // system colours back.
+    app.Game.FilePalette = base;
+
+    SetReservedEntries(app);
+    for (int i = 0; i < kPaletteSize; ++i) {
+      ColourEntry& entry = base[i];
+      entry.Colour = PackColour(entry.Red, entry.Green, entry.Blue);
+      entry.Map = -1;
+      int remap = i;
+      if (entry.State == EntryFree) {
+        remap = FindDuplicate(base, i);
+      } else if (entry.State == EntryReserved) {
+        remap = NearestColour(base, entry.Colour, 255, EntryReserved, 0);
+        if (remap < 0) throw QorError(kErrOverflow, QStringLiteral("Overflow"));
+      }
+      entry.Remap = static_cast<std::uint8_t>(remap);
+    }
+    SetButtonShades(app);
+    read = true;
+  });
+  return read;
+}
+
+bool SavePalette(AppState& app) {
+  const QString path = FirstExisting(app.Game.GameFolder, {kSetupLbm, kSetupBbm});
+  if (path.isEmpty()) return false;
+
+  bool saved = false;
+  Trapped(app, QStringLiteral("modPalette_SavePalette"), [&] {
+    BinaryFile file(path, BinaryFile::Mode::Update);
+    // Writing past the end would grow a file the game expects at its own size.
+    if (file.Length() < kColourMapEnd) {
+      throw QorError(kErrPastEnd, QStringLiteral("Input past end of file: %1").arg(file.Path()));
+    }
+    const SlotPalette& finalPalette = app.FinalPalette();
+    QByteArray map(static_cast<qsizetype>(kColourMapSize), Qt::Uninitialized);
+    for (int i = 0; i < kPaletteSize; ++i) {
+      const ColourEntry& source =
+          finalPalette[i].State == EntrySystem ? app.Game.FilePalette[i] : finalPalette[i];
+      map[3 * i] = static_cast<char>(source.Red);
+      map[3 * i + 1] = static_cast<char>(source.Green);
+      map[3 * i + 2] = static_cast<char>(source.Blue);
+    }
+    file.WriteAt(kColourMapOffset, map.constData(), kColourMapSize);
+    file.Sync();
+    saved = true;
+  });
+  return saved;
+}
+
+}  // namespace qor
