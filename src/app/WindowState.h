@@ -1,0 +1,35 @@
+#pragma once
+// The main window's state as data: which commands and controls are enabled in which mode,
+// the no-game state, preparing the view of an opened game, the mode switch and the status
+// bar texts. The window binds its controls to the result and draws what it is told to.
+
+#include "app/AppState.h"
+
+namespace qor {
+
+// What the window's load step sets before the first game: modes 3 and 6 hidden and disabled,
+// zoom 100.
+void InitWindowState(AppState& app);
+
+// No game open: every panel empty, every editing command off, only Open Game and Exit left.
+void ApplyNoGameState(AppState& app);
+
+// Prepares the window for a game just opened and shows the Background mode.
+void InitGameView(AppState& app);
+
+// A click on mode button n (1 to 9), or on the View menu's mode item n.
+void SwitchMode(AppState& app, int mode);
+
+void EnableEditing(AppState& app);
+void DisableEditing(AppState& app);
+
+// Re-evaluates the commands that depend on the current slot's selection.
+void UpdateSelectionCommands(AppState& app);
+
+// Shows the current slot's canvas colour and enables the commands that depend on the slot.
+void SetCanvasColor(AppState& app);
+
+// Status panels 2 to 8 for the current slot.
+void UpdateStatusBar(AppState& app);
+
+}  // namespace qor
