@@ -3,6 +3,7 @@
 // edition, offering the menu resolution of the first edition, and deciding on confirmation
 // whether this editor has opened the game before. The dialog's widgets bind to BrowseState.
 
+#include <QByteArray>
 #include <QString>
 
 #include "app/AppState.h"
@@ -24,6 +25,10 @@ struct BrowseState {
 // Whether the folder in GameFolder holds a game of a known edition; updates GameFolder
 // (trailing "/"), Edition and the resolution options.
 bool CheckPath(AppState& app, BrowseState& browse);
+
+// Bytes written as their decimal numbers without leading zeros, one after the other: how the
+// executable's version fingerprint is compared.
+QString FingerprintDigits(const QByteArray& bytes);
 
 // The dialog's load step.
 void BrowseLoad(BrowseState& browse);

@@ -1,0 +1,130 @@
+#pragma once
+// A headless editor with a sample game on disk: the folder dialog is driven through its core
+// steps as a user would click it, and the settings file lands in a temporary program folder.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include "app/AppState.h"
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "app/WindowState.h"
+#include "gamefiles/GameCommands.h"
+#include "gamefiles/GameFolder.h"
+#include "gamefiles/StateFile.h"
+#include "platform/GamePath.h"
+#include "samplegen/SampleGame.h"
+#include "support/ScriptedUi.h"
+#include "support/TempGame.h"
+
+namespace qor::test {
+
+// The folder dialog: activation, a move to the chosen folder, the resolution option and OK.
+// A refused folder is then cancelled, as the user is left with nothing else to do.
+class FolderDialogUi : public ScriptedUi {
+ public:
+  explicit FolderDialogUi(AppState& app) : m_app(app) {}
+
+  void ShowGameFolderDialog() override {
+    ++dialogs;
+    BrowseState browse;
+    BrowseLoad(browse);
+    BrowseFolderChanged(m_app, browse, BrowseActivate(m_app, browse));
+    if (!cancel) {
+      BrowseFolderChanged(m_app, browse, folder);
+      if (!resolution.isEmpty() && browse.ResolutionEnabled) {
+        browse.ResLoChecked = resolution == QLatin1String("Low");
+        browse.ResHiChecked = !browse.ResLoChecked;
+      }
+      BrowseOk(m_app, browse, folder);
+    }
+    if (!browse.Closed) BrowseCancel(m_app, browse);
+  }
+  void LayoutView() override { ++layouts; }
+  void CloseWindow() override { ++windowCloses; }
+
+  QString folder;
+  QString resolution;  // "Low", "High" or empty for the dialog's own choice
+  bool cancel = false;
+  int dialogs = 0;
+  int layouts = 0;
+  int windowCloses = 0;
+
+ private:
+  AppState& m_app;
+};
+
+class GameFixture : public ::testing::Test {
+ protected:
+  GameFixture() : ui(app) {}
+
+  void SetUp() override {
+    app.SetUserInterface(&ui);
+    app.ProgramFolder = program.Path();
+    SetDefaultLanguage(app);
+    InitWindowState(app);
+  }
+
+  // Writes a sample game into a new folder below the temporary one; returns it with "/".
+  QString MakeGame(const QString& edition, bool large = false, bool upperCase = false,
+                   const QString& name = QStringLiteral("Qor Game")) {
+    samplegen::SampleOptions options;
+    options.edition = edition;
+    options.large = large;
+    options.upperCaseNames = upperCase;
+    const QString folder = games.File(name) + QLatin1Char('/');
+    samplegen::WriteSampleGame(folder, options);
+    return folder;
+  }
+
+  void Open(const QString& folder, const QString& resolution = {}) {
+    ui.folder = folder;
+    ui.resolution = resolution;
+    ui.cancel = false;
+    mnuFileOpen(app);
+  }
+
+  // A file of the game folder by its name in any letter case.
+  static QString GameFile(const QString& folder, const QString& relative) {
+    return ResolveIn(folder, relative);
+  }
+
+  bool Exists(const QString& folder, const QString& relative) const {
+    return FileExists(GameFile(folder, relative));
+  }
+
+  QByteArray Bytes(const QString& folder, const QString& relative) const {
+    return ReadAll(GameFile(folder, relative));
+  }
+
+  // The texts of the messages shown so far, with their styles.
+  bool ShownMessage(int index, int style) const {
+    for (const ScriptedUi::Message& message : ui.messages) {
+      if (message.text == app.Language[index] && message.style == style) return true;
+    }
+    return false;
+  }
+
+  // An error box of the given code source was shown.
+  bool ShownError(const QString& codeSource) const {
+    for (const ScriptedUi::Message& message : ui.messages) {
+      if (message.style == kStyleCritical &&
+          message.text.endsWith(QStringLiteral(" : ") + codeSource)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  QString Marker(const QString& folder) const { return ReadSetting(app, folder); }
+
+  AppState app;
+  FolderDialogUi ui;
+  TempFolder program;
+  TempFolder games;
+};
+
+}  // namespace qor::test

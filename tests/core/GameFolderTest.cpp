@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <optional>
+
+#include "GameFixture.h"
+#include "samplegen/GameFiles.h"
+
+namespace qor {
+namespace {
+
+using test::GameFixture;
+
+void Remove(const QString& folder, const QString& relative) {
+  ASSERT_TRUE(QFile::remove(ResolveIn(folder, relative))) << relative.toStdString();
+}
+
+void Write(const QString& folder, const QString& relative, const QByteArray& bytes) {
+  samplegen::WriteFile(ResolveIn(folder, relative), bytes);
+}
+
+// An executable of the given length holding the fingerprint bytes at their offsets.
+QByteArray Executable(qsizetype length, const QByteArray& first, const QByteArray& second) {
+  QByteArray bytes(length, '\0');
+  bytes.replace(650064, first.size(), first);
+  bytes.replace(650276, second.size(), second);
+  return bytes.left(length);
+}
+
+// The bytes of the release that is refused: 49 46 53 ... spell
+// "4946535232826976860370115032085067".
+const QByteArray kFingerprintFirst("\x31\x2E\x35\x34\x20\x52\x45\x4C", 8);
+const QByteArray kFingerprintSecond("\x56\x00\x25\x00\x73\x00\x20\x00\x55\x00\x43", 11);
+
+StateFile State(std::int16_t check, std::int16_t checkCopy, std::uint8_t resolution,
+                std::uint8_t edition = 0) {
+  StateFile state;
+  state.Edition = edition;
+  state.Resolution = resolution;
+  state.CheckValue = check;
+  state.CheckValueCopy = checkCopy;
+  return state;
+}
+
+class GameFolderTest : public GameFixture {
+ protected:
+  bool Check(const QString& folder) {
+    app.Game.GameFolder = folder;
+    return CheckPath(app, browse);
+  }
+
+  BrowseState browse;
+};
+
+TEST(FingerprintDigits, EachByteGivesItsDecimalNumberWithoutLeadingZeros) {
+  EXPECT_EQ(FingerprintDigits(QByteArray("\x07\x78\x00", 3)), QStringLiteral("71200"));
+  EXPECT_EQ(FingerprintDigits(kFingerprintFirst + kFingerprintSecond),
+            QStringLiteral("4946535232826976860370115032085067"));
+}
+
+TEST_F(GameFolderTest, EditionsAreToldBySignsAndTheFingerprint) {
+  struct Case {
+    const char* name;
+    const char* edition;  // of the sample game the case starts from
+    std::function<void(const QString&)> change;
+    bool accepted;
+    const char* detected;
+  };
+  const auto none = [](const QString&) {};
+  const auto exe = [](qsizetype length, const QByteArray& second) {
+    return [=](const QString& folder) {
+      Write(folder, QStringLiteral("QN_ZAR.exe"), Executable(length, kFingerprintFirst, second));
+    };
+  };
+  QByteArray otherSecond = kFingerprintSecond;
+  otherSecond[10] = 'D';
+  const Case cases[] = {
+      {"first edition", "ORN", none, true, "ORN"},
+      {"second edition", "ZAR", none, true, "ZAR"},
+      {"both signs", "ORN",
+       [](const QString& folder) {
+         Write(folder, QStringLiteral("QN_ZAR_Setup.exe"), "MZ");
+         Write(folder, QStringLiteral("Data/Gfx/mapgold.lbm"), "FORM");
+       },
+       false, "Unknown"},
+      {"one first-edition executable", "ORN",
+       [](const QString& folder) { Remove(folder, QStringLiteral("Qor_1024.exe")); }, false,
+       "Unknown"},
+      {"second edition without mapgold", "ZAR",
+       [](const QString& folder) { Remove(folder, QStringLiteral("Data/Gfx/mapgold.lbm")); }, false,
+       "Unknown"},
+      {"missing Pal3.bbm", "ORN",
+       [](const QString& folder) { Remove(folder, QStringLiteral("Data/Gfx/Pal3.bbm")); }, false,
+       ""},
+      {"missing fonts folder", "ZAR",
+       [](const QString& folder) {
+         ASSERT_TRUE(QDir(ResolveIn(folder, QStringLiteral("Data/Gfx/Fonts"))).removeRecursively());
+       },
+       false, ""},
+      {"fingerprint in a file of 650288 bytes", "ZAR", exe(650288, kFingerprintSecond), true,
+       "ZAR"},
+      {"fingerprint in a file of 650289 bytes", "ZAR", exe(650289, kFingerprintSecond), false,
+       "Unknown"},
+      {"other fingerprint", "ZAR", exe(700000, otherSecond), true, "ZAR"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder =
+        MakeGame(QString::fromLatin1(c.edition), false, false, QStringLiteral("game%1").arg(n++));
+    c.change(folder);
+    browse = BrowseState{};
+    EXPECT_EQ(Check(folder.chopped(1)), c.accepted);
+    EXPECT_EQ(app.Game.GameFolder, folder) << "the folder gets its trailing slash";
+    EXPECT_EQ(app.Game.Edition, QString::fromLatin1(c.detected));
+    EXPECT_EQ(browse.ResolutionVisible, app.Game.Edition == kEditionOrn);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(GameFolderTest, UpperCaseNamesAreFound) {
+  const QString folder = MakeGame(QStringLiteral("ORN"), false, true);
+  EXPECT_TRUE(Check(folder));
+  EXPECT_EQ(app.Game.Edition, kEditionOrn);
+}
+
+TEST_F(GameFolderTest, StateFileFixesTheResolution) {
+  struct Case {
+    const char* name;
+    std::optional<StateFile> state;
+    bool enabled;
+    bool low;
+    bool high;
+  };
+  const Case cases[] = {
+      {"no state file", std::nullopt, true, false, true},
+      {"high", State(1234, 1234, 1), false, false, true},
+      {"low", State(1234, 1234, 0), false, true, false},
+      {"check values differ", State(1234, 4321, 1), false, true, false},
+      {"resolution byte 2", State(77, 77, 2), false, false, false},
+  };
+  const QString folder = MakeGame(QStringLiteral("ORN"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(StateFilePath(folder));
+    if (c.state) WriteStateFile(StateFilePath(folder), *c.state);
+    BrowseLoad(browse);
+    EXPECT_TRUE(Check(folder));
+    EXPECT_TRUE(browse.ResolutionVisible);
+    EXPECT_EQ(browse.ResolutionEnabled, c.enabled);
+    EXPECT_EQ(browse.ResLoChecked, c.low);
+    EXPECT_EQ(browse.ResHiChecked, c.high);
+  }
+}
+
+TEST_F(GameFolderTest, UnreadableStateFileIsReportedAndRefused) {
+  const QString folder = MakeGame(QStringLiteral("ZAR"));
+  Write(folder, QStringLiteral("MNX.dat"), QByteArray(10, '\0'));
+  EXPECT_FALSE(Check(folder));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ShownError(QStringLiteral("frmBrowse_CheckPath")));
+}
+
+TEST_F(GameFolderTest, ActivationStartsInTheProgramFolderAndReadsTheStoredChoice) {
+  EXPECT_EQ(BrowseActivate(app, browse), WithTrailingSlash(app.ProgramFolder));
+  EXPECT_TRUE(browse.Ready);
+  EXPECT_TRUE(browse.ResHiChecked);
+
+  const QString folder = MakeGame(QStringLiteral("ORN"));
+  WriteSetting(app, QStringLiteral("GamePath"), folder);
+  WriteSetting(app, QStringLiteral("GameVersion"), QStringLiteral("ZAR"));
+  WriteSetting(app, QStringLiteral("Resolution"), QStringLiteral("Low"));
+  BrowseLoad(browse);
+  EXPECT_FALSE(browse.Ready);
+  app.Game.GameFolder.clear();
+  BrowseFolderChanged(app, browse, folder);
+  EXPECT_TRUE(app.Game.GameFolder.isEmpty()) << "folder changes before activation do nothing";
+
+  const QString shown = BrowseActivate(app, browse);
+  EXPECT_EQ(shown, folder);
+  EXPECT_EQ(app.Game.Edition, QStringLiteral("ZAR"));
+  EXPECT_EQ(app.Game.Resolution, QStringLiteral("Low"));
+  EXPECT_TRUE(browse.ResLoChecked);
+  EXPECT_FALSE(browse.ResHiChecked);
+  BrowseFolderChanged(app, browse, shown);
+  EXPECT_EQ(app.Game.Edition, kEditionOrn) << "the check replaces the stored edition";
+  EXPECT_EQ(browse.FocusTarget, BrowseState::Focus::ResLo);
+}
+
+TEST_F(GameFolderTest, OkOnTheDataFolderChoosesTheGameAboveIt) {
+  for (const bool upper : {false, true}) {
+    SCOPED_TRACE(upper ? "upper case" : "mixed case");
+    const QString folder = MakeGame(QStringLiteral("ZAR"), false, upper,
+                                    upper ? QStringLiteral("B") : QStringLiteral("A"));
+    const QString gfx = ResolveIn(folder, QStringLiteral("Data/Gfx"));
+    BrowseLoad(browse);
+    BrowseActivate(app, browse);
+    BrowseOk(app, browse, gfx);
+    EXPECT_TRUE(browse.Closed);
+    EXPECT_EQ(app.Game.GameFolder, folder);
+    EXPECT_EQ(app.Game.Edition, kEditionZar);
+    EXPECT_TRUE(app.Game.FirstOpen);
+  }
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(GameFolderTest, RefusedFoldersBeepAndStay) {
+  const QString folder = MakeGame(QStringLiteral("ORN"));
+  // "Setup.?bm" is there, but neither name of the menu palette.
+  QFile::rename(ResolveIn(folder, QStringLiteral("Data/Gfx/setup.bbm")),
+                ResolveIn(folder, QStringLiteral("Data/Gfx/setup.xbm")));
+  for (const QString& chosen : {program.Path(), folder}) {
+    SCOPED_TRACE(chosen.toStdString());
+    app.Game.ContainerPath = QStringLiteral("stale");
+    app.Game.PalettePath = QStringLiteral("stale");
+    BrowseLoad(browse);
+    BrowseActivate(app, browse);
+    BrowseOk(app, browse, chosen);
+    EXPECT_FALSE(browse.Closed);
+    EXPECT_EQ(browse.FocusTarget, BrowseState::Focus::Cancel);
+    EXPECT_TRUE(app.Game.GameFolder.isEmpty());
+    EXPECT_TRUE(app.Game.Edition.isEmpty());
+    EXPECT_TRUE(app.Game.ContainerPath.isEmpty());
+    EXPECT_TRUE(app.Game.PalettePath.isEmpty());
+  }
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ReadSetting(app, QStringLiteral("GamePath")).isEmpty());
+}
+
+TEST_F(GameFolderTest, OkStoresTheChoiceAndPicksTheContainer) {
+  struct Case {
+    const char* edition;
+    const char* resolution;  // option checked before OK; empty for none shown
+    const char* container;
+    const char* stored;  // "Resolution" setting afterwards
+  };
+  const Case cases[] = {
+      {"ORN", "Low", "data/gfx/res/guimain.rx", "Low"},
+      {"ORN", "High", "data/gfx/res/guimainh.rx", "High"},
+      {"ZAR", "", "data/gfx/res/guimain.rx", "High"},  // left as the first-edition game set it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + c.resolution);
+    const QString folder = MakeGame(QString::fromLatin1(c.edition), false, false,
+                                    QString::fromLatin1(c.edition) + c.resolution);
+    BrowseLoad(browse);
+    BrowseFolderChanged(app, browse, BrowseActivate(app, browse));
+    BrowseFolderChanged(app, browse, folder);
+    const QString resolution = QString::fromLatin1(c.resolution);
+    if (!resolution.isEmpty()) {
+      browse.ResLoChecked = resolution == QLatin1String("Low");
+      browse.ResHiChecked = !browse.ResLoChecked;
+    }
+    BrowseOk(app, browse, folder);
+    ASSERT_TRUE(browse.Closed);
+    EXPECT_EQ(app.Game.ContainerPath, folder + QString::fromLatin1(c.container));
+    EXPECT_EQ(app.Game.PalettePath, folder + QStringLiteral("data/gfx/setup.bbm"));
+    EXPECT_EQ(ReadSetting(app, QStringLiteral("GamePath")), folder);
+    EXPECT_EQ(ReadSetting(app, QStringLiteral("GameVersion")), QString::fromLatin1(c.edition));
+    EXPECT_EQ(ReadSetting(app, QStringLiteral("Resolution")), QString::fromLatin1(c.stored));
+    if (!resolution.isEmpty()) {
+      EXPECT_EQ(app.Game.Resolution, resolution);
+    }
+  }
+}
+
+TEST_F(GameFolderTest, CancelEmptiesTheFolderAndEdition) {
+  const QString folder = MakeGame(QStringLiteral("ZAR"));
+  BrowseLoad(browse);
+  BrowseActivate(app, browse);
+  BrowseFolderChanged(app, browse, folder);
+  EXPECT_EQ(app.Game.Edition, kEditionZar);
+  BrowseCancel(app, browse);
+  EXPECT_TRUE(browse.Closed);
+  EXPECT_TRUE(app.Game.GameFolder.isEmpty());
+  EXPECT_TRUE(app.Game.Edition.isEmpty());
+}
+
+// Which of this editor's files and marker a folder has decides whether it was opened before.
+TEST_F(GameFolderTest, MarkerAndFilesDecideTheFirstOpening) {
+  struct Case {
+    const char* name;
+    bool marker, state, containerCopy, paletteCopy;
+    int answer;   // to message 112
+    int message;  // shown, or 0
+    bool accepted;
+    bool firstOpen;
+    bool markerAfter;
+  };
+  const Case cases[] = {
+      {"all present", true, true, true, true, kResultOk, 0, true, false, true},
+      {"never opened", false, false, false, false, kResultOk, 0, true, true, false},
+      {"files gone, continue", true, false, false, false, kResultYes, 112, true, true, false},
+      {"files gone, stop", true, false, false, false, kResultNo, 112, false, false, true},
+      {"marker lost", false, true, true, true, kResultOk, 0, true, false, true},
+      {"copies gone", true, true, false, false, kResultOk, 113, false, false, true},
+      {"state file only missing", true, false, true, true, kResultOk, 113, false, false, true},
+      {"palette copy only", false, false, false, true, kResultOk, 113, false, false, false},
+      {"state file without marker", false, true, false, false, kResultOk, 113, false, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder =
+        MakeGame(QStringLiteral("ZAR"), false, false, QStringLiteral("decide%1").arg(n++));
+    if (c.marker) WriteSetting(app, folder, QStringLiteral("True"));
+    if (c.state) WriteStateFile(StateFilePath(folder), State(5, 5, 0, 1));
+    if (c.containerCopy) Write(folder, QStringLiteral("data/gfx/res/RollBack.mnx"), "copy");
+    if (c.paletteCopy) Write(folder, QStringLiteral("data/gfx/RollBack.mnx"), "copy");
+    ui.messages.clear();
+    ui.answers.clear();
+    ui.Answer(c.answer);
+
+    BrowseLoad(browse);
+    BrowseActivate(app, browse);
+    BrowseOk(app, browse, folder);
+
+    EXPECT_EQ(browse.Closed, c.accepted);
+    if (c.message == 0) {
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_TRUE(
+          ShownMessage(c.message, c.message == 112 ? kStyleExclamationYesNo : kStyleCritical));
+    }
+    if (c.accepted) {
+      EXPECT_EQ(app.Game.FirstOpen, c.firstOpen);
+      EXPECT_EQ(app.Game.GameFolder, folder);
+    } else {
+      EXPECT_TRUE(app.Game.GameFolder.isEmpty());
+      EXPECT_TRUE(app.Game.PalettePath.isEmpty());
+      EXPECT_EQ(browse.FocusTarget, BrowseState::Focus::Cancel);
+    }
+    EXPECT_EQ(Marker(folder), c.markerAfter ? QStringLiteral("True") : QString());
+  }
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+}  // namespace
+}  // namespace qor

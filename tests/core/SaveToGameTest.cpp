@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <initializer_list>
+#include <utility>
+
+#include "GameFixture.h"
+#include "gamefiles/SaveToGame.h"
+#include "platform/BinaryFile.h"
+
+namespace qor {
+namespace {
+
+using test::GameFixture;
+
+const QString kContainer = QStringLiteral("data/gfx/res/guimain.rx");
+const QString kPalette = QStringLiteral("data/gfx/setup.bbm");
+const QString kState = QStringLiteral("MNX.dat");
+constexpr int kColourMapOffset = 48;
+
+class SaveToGameTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    folder = MakeGame(QStringLiteral("ORN"));
+    Open(folder, QStringLiteral("Low"));
+    ASSERT_TRUE(app.Game.GameOpen);
+    ASSERT_TRUE(ui.messages.empty());
+    Snapshot();
+  }
+
+  void Snapshot() {
+    container = Bytes(folder, kContainer);
+    palette = Bytes(folder, kPalette);
+    state = Bytes(folder, kState);
+  }
+
+  // What a blend that found nothing to change leaves behind.
+  void BlendNothing() {
+    app.Game.BlendNeeded = false;
+    for (int n = 1; n <= 7; ++n) app.Game.FromGame[static_cast<std::size_t>(n)] = false;
+  }
+
+  // What a blend leaves for saving: the working pictures of the given slots, each of its
+  // slot's size with every pixel on one entry, and a final palette with new free colours.
+  void FakeBlend(std::initializer_list<int> slots, int entry) {
+    GameState& game = app.Game;
+    for (const int slot : slots) {
+      const int working = slot + kWorkingOffset;
+      const PictureBuffer& picture = app.Buffer(slot);
+      app.Buffer(working) = Dib(picture.Width(), picture.Height());
+      for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+          app.Buffer(working).At(x, y) = static_cast<std::uint8_t>(entry);
+        }
+      }
+      app.Slot(working) = app.Slot(slot);
+      game.SaveNeeded[static_cast<std::size_t>(slot)] = true;
+      game.SaveNeeded[0] = true;
+    }
+    app.FinalPalette() = app.BasePalette();
+    for (int k = 0; k < kPaletteSize; ++k) {
+      ColourEntry& colour = app.FinalPalette()[k];
+      if (colour.State == EntryFree) colour.SetRgb(static_cast<std::uint8_t>(k), 7, 99);
+    }
+    for (int n = 1; n <= 8; ++n) game.FromGame[static_cast<std::size_t>(n)] = false;
+    game.BlendNeeded = false;
+  }
+
+  QByteArray EntryPixels(int entry) const {
+    const RxEntry& rx = app.Game.ContainerIndex.at(static_cast<std::size_t>(entry));
+    BinaryFile file(GameFile(folder, kContainer), BinaryFile::Mode::Read);
+    return file.ReadAt(rx.PixelOffset(), rx.PixelCount());
+  }
+
+  // The colour map the palette file should hold after saving the final palette.
+  QByteArray ExpectedColourMap() const {
+    QByteArray map;
+    for (int k = 0; k < kPaletteSize; ++k) {
+      const ColourEntry& blended = app.Palettes[kPreviewSlot][k];
+      const ColourEntry& source = blended.State == EntrySystem ? app.Game.FilePalette[k] : blended;
+      map.append(static_cast<char>(source.Red));
+      map.append(static_cast<char>(source.Green));
+      map.append(static_cast<char>(source.Blue));
+    }
+    return map;
+  }
+
+  // The game files as they were at the last snapshot, all but the one named.
+  void ExpectFilesUnchanged(const QString& except = {}) {
+    const std::pair<QString, const QByteArray*> files[] = {
+        {kContainer, &container}, {kPalette, &palette}, {kState, &state}};
+    for (const auto& [file, bytes] : files) {
+      if (file != except) {
+        EXPECT_EQ(Bytes(folder, file), *bytes) << file.toStdString();
+      }
+    }
+  }
+
+  QString folder;
+  QByteArray container;
+  QByteArray palette;
+  QByteArray state;
+};
+
+TEST_F(SaveToGameTest, NothingChangedSavesNothing) {
+  BlendNothing();
+  mnuFileSave(app);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ShownMessage(119, kStyleCritical));
+  EXPECT_FALSE(ui.busyShown);
+  ExpectFilesUnchanged();
+}
+
+TEST_F(SaveToGameTest, WritesTheBlendedPicturesPaletteAndStateBytes) {
+  FakeBlend({kBackgroundSlot, kLeftDecorationSlot}, 20);
+  const QByteArray logo = EntryPixels(app.Slot(kLogoSlot).EntryIndex);
+  ui.busy.clear();
+
+  mnuFileSave(app);
+
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
+  EXPECT_EQ(ui.busy, QStringList({app.Language[75]}));
+  EXPECT_FALSE(ui.busyShown);
+  for (const int slot : {kBackgroundSlot, kLeftDecorationSlot}) {
+    const QByteArray pixels = EntryPixels(app.Slot(slot).EntryIndex);
+    EXPECT_EQ(pixels, QByteArray(pixels.size(), '\x14')) << slot;
+  }
+  EXPECT_EQ(EntryPixels(app.Slot(kLogoSlot).EntryIndex), logo);
+  const QByteArray savedPalette = Bytes(folder, kPalette);
+  EXPECT_EQ(savedPalette.size(), palette.size());
+  EXPECT_EQ(savedPalette.mid(kColourMapOffset, 768), ExpectedColourMap());
+  EXPECT_NE(savedPalette, palette);
+
+  const QByteArray saved = Bytes(folder, kState);
+  ASSERT_EQ(saved.size(), 1039);
+  EXPECT_EQ(saved.mid(5, 8), QByteArray("\1\0\0\1\0\0\0\0", 8));
+  EXPECT_EQ(saved.left(5), state.left(5));
+  EXPECT_EQ(saved.mid(13), state.mid(13));
+
+  const GameState& game = app.Game;
+  EXPECT_TRUE(game.FromGame[1] && game.FromGame[4] && game.FromGame[8]);
+  EXPECT_FALSE(game.FromGame[3]);
+  EXPECT_TRUE(game.GameModified[0] && game.GameModified[1] && game.GameModified[4]);
+  EXPECT_FALSE(game.GameModified[3]);
+  EXPECT_FALSE(game.ReloadAllowed[1]);
+  EXPECT_TRUE(game.ReloadAllowed[3]);
+  EXPECT_TRUE(game.SaveNeeded[1]) << "saving keeps the flags for the next save";
+
+  // A second save writes the same bytes again.
+  Snapshot();
+  mnuFileSave(app);
+  ExpectFilesUnchanged();
+  EXPECT_TRUE(ui.messages.empty());
+
+  // The game holds the style now: closing asks nothing.
+  mnuFileClose(app);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(app.Game.GameOpen);
+}
+
+TEST_F(SaveToGameTest, TextColoursAloneWriteOnlyThePalette) {
+  FakeBlend({}, 0);
+  app.Game.PictureChanged[kTextColoursFlag] = true;
+  app.Game.PictureChanged[0] = true;
+  mnuFileSave(app);
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
+  EXPECT_EQ(Bytes(folder, kContainer), container);
+  EXPECT_EQ(Bytes(folder, kPalette).mid(kColourMapOffset, 768), ExpectedColourMap());
+  EXPECT_EQ(Bytes(folder, kState).mid(5, 8), QByteArray(8, '\0'));
+  EXPECT_TRUE(app.Game.FromGame[kTextColoursFlag]);
+}
+
+TEST_F(SaveToGameTest, TheFirstEditionNeverWritesTheNetGamesLogo) {
+  FakeBlend({kBackgroundSlot}, 30);
+  app.Game.SaveNeeded[kRizEzeziLogoSlot] = true;  // buffer 15 stays empty in this edition
+  mnuFileSave(app);
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
+  const QByteArray pixels = EntryPixels(app.Slot(kBackgroundSlot).EntryIndex);
+  EXPECT_EQ(pixels, QByteArray(pixels.size(), '\x1E'));
+}
+
+TEST_F(SaveToGameTest, AGameFileThatCannotBeWrittenStopsTheSaveBeforeAnyWrite) {
+  struct Case {
+    const char* name;
+    QString file;
+    bool folderInPlace;  // else the file is just deleted
+  };
+  const Case cases[] = {
+      {"state file deleted", kState, false},
+      {"folder in place of the state file", kState, true},
+      {"folder in place of the container", kContainer, true},
+  };
+  FakeBlend({kBackgroundSlot, kButtonsSlot}, 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = GameFile(folder, c.file);
+    const QByteArray original = Bytes(folder, c.file);
+    ASSERT_TRUE(QFile::remove(path));
+    if (c.folderInPlace) {
+      ASSERT_TRUE(QDir().mkdir(path));
+    }
+    ui.messages.clear();
+
+    mnuFileSave(app);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ShownError(QStringLiteral("frmStydleEditor_mnuFileSave")));
+    EXPECT_FALSE(ui.busyShown);
+    ExpectFilesUnchanged(c.file);
+    if (c.folderInPlace) {
+      ASSERT_TRUE(QDir().rmdir(path));
+    }
+    samplegen::WriteFile(path, original);
+  }
+  EXPECT_FALSE(app.Game.GameModified[0]);
+}
+
+}  // namespace
+}  // namespace qor
