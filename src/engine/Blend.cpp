@@ -1,17 +1,535 @@
-// Placeholder bodies; replaced by the real blend.
 #include "engine/Blend.h"
 
-namespace qor {
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
-bool BlendPalettes(AppState&, bool) { return false; }
-bool PrepareBlend(AppState&) { return false; }
-bool BuildBlendPicture(AppState&, int, int) { return false; }
-void CopyWorkPalettes(AppState&) {}
-void InitFinalPalette(AppState&) {}
-bool BuildFinalPalette(AppState&, ColourList&) { return false; }
-void BuildColourList(const AppState&, ColourList&) {}
-void SortColourList(ColourList&, int, int) {}
-int FindListColour(const ColourList&, PackedColour) { return -1; }
-bool RemapToFinalPalette(AppState&, int) { return false; }
+#include "app/Messages.h"
+#include "app/QorError.h"
+#include "engine/Colours.h"
+#include "engine/Drawing.h"
+#include "engine/PictureBuffers.h"
+#include "platform/DibBlit.h"
+
+namespace qor {
+namespace {
+
+// Seven palettes of 255 entries need at most 1785 items.
+constexpr int kColourListSize = 1793;
+constexpr PackedColour kUnfilledColour = -1;
+constexpr int kBlendingBusyText = 71;
+
+constexpr int kFirstWorking = kFirstPictureSlot + kWorkingOffset;
+constexpr int kLastWorking = kLastPictureSlot + kWorkingOffset;
+constexpr int kBackgroundWorking = kBackgroundSlot + kWorkingOffset;
+constexpr int kButtonsWorking = kButtonsSlot + kWorkingOffset;
+
+// The Buttons' working palette is left out: its shade entries keep their numbers.
+constexpr int kCollectedPalettes[] = {kPreviewSlot, 9, 11, 12, 13, 14, 15};
+constexpr int kMappedPalettes[] = {9, 11, 12, 13, 14, 15};
+
+int PixelsX(float twips) { return RoundHalfEven(static_cast<double>(twips) / kTwipsPerPixelX); }
+int PixelsY(float twips) { return RoundHalfEven(static_cast<double>(twips) / kTwipsPerPixelY); }
+
+bool& Flag(SlotFlags& flags, int slot) { return flags.at(static_cast<std::size_t>(slot)); }
+
+void SetWithAggregate(SlotFlags& flags, int slot) {
+  Flag(flags, slot) = true;
+  flags[0] = true;
+}
+
+void CopyColour(ColourEntry& to, const ColourEntry& from) {
+  to.Red = from.Red;
+  to.Green = from.Green;
+  to.Blue = from.Blue;
+  to.Colour = from.Colour;
+}
+
+// Answers FindListColour for a list while it is being filled or after it was sorted, without
+// walking all 1793 items for each of up to 1785 entries.
+class ListPositions {
+ public:
+  explicit ListPositions(const ColourList& list) : m_list(list) {
+    m_positions.reserve(static_cast<std::size_t>(kColourListSize) * 2);
+    // From the back, so the first of equal colours is the one kept.
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+      m_positions[list[static_cast<std::size_t>(i)].Colour] = i;
+    }
+  }
+
+  int Find(PackedColour colour) const {
+    const auto found = m_positions.find(colour);
+    return found == m_positions.end() ? -1 : found->second;
+  }
+
+  // An item at position took colour; the items behind it are still unfilled.
+  void Filled(int position, PackedColour colour) {
+    m_positions.emplace(colour, position);
+    const auto next = static_cast<std::size_t>(position) + 1;
+    if (next < m_list.size()) {
+      m_positions[kUnfilledColour] = position + 1;
+    } else {
+      m_positions.erase(kUnfilledColour);
+    }
+  }
+
+ private:
+  const ColourList& m_list;
+  std::unordered_map<PackedColour, int> m_positions;
+};
+
+// NearestColour for many colours over one palette whose colours stay as they are meanwhile:
+// the entries after start below the state limit are taken once, exact matches are looked up.
+class EntrySearch {
+ public:
+  EntrySearch(const SlotPalette& palette, int stateLimit, int start) {
+    for (int i = std::max(start + 1, 0); i < kPaletteSize; ++i) {
+      const ColourEntry& entry = palette[i];
+      if (entry.State >= stateLimit) continue;
+      m_entries.push_back(i);
+      m_red.push_back(entry.Red);
+      m_green.push_back(entry.Green);
+      m_blue.push_back(entry.Blue);
+      // The first entry of a colour is the one kept.
+      m_exact.emplace(entry.Colour, i);
+      if (entry.Colour != PackColour(entry.Red, entry.Green, entry.Blue)) m_consistent = false;
+    }
+    m_distance.resize(m_entries.size());
+  }
+
+  int Find(PackedColour colour, int tolerance) {
+    const auto exact = m_exact.find(colour);
+    if (exact != m_exact.end()) return exact->second;
+    const int red = RedOf(colour);
+    const int green = GreenOf(colour);
+    const int blue = BlueOf(colour);
+    // Without an equal Colour only an entry whose components disagree with its Colour could
+    // be at distance 0.
+    if (tolerance == 0 && m_consistent && colour == PackColour(red, green, blue)) return -1;
+    const std::size_t n = m_entries.size();
+    int bestDistance = kNoCandidate;
+    for (std::size_t k = 0; k < n; ++k) {
+      const int dr = std::abs(m_red[k] - red);
+      const int dg = std::abs(m_green[k] - green);
+      const int db = std::abs(m_blue[k] - blue);
+      const bool within = dr <= tolerance && dg <= tolerance && db <= tolerance;
+      m_distance[k] = within ? dr + dg + db : kNoCandidate;
+      bestDistance = std::min(bestDistance, m_distance[k]);
+    }
+    if (bestDistance == kNoCandidate) return -1;
+    // The lowest entry at the best distance.
+    for (std::size_t k = 0; k < n; ++k) {
+      if (m_distance[k] == bestDistance) return m_entries[k];
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr int kNoCandidate = 768;
+  std::vector<int> m_entries;
+  std::vector<int> m_red;
+  std::vector<int> m_green;
+  std::vector<int> m_blue;
+  std::vector<int> m_distance;
+  std::unordered_map<PackedColour, int> m_exact;
+  bool m_consistent = true;
+};
+
+// Moving a working picture to final entry numbers, with usage counted per source entry.
+class FinalRemap {
+ public:
+  FinalRemap(const SlotPalette& palette, PictureBuffer& buffer)
+      : m_palette(palette), m_buffer(buffer) {
+    for (int k = 0; k < kPaletteSize; ++k) {
+      const int map = palette[k].Map;
+      const bool plain = map >= 0 && map < kPaletteSize;
+      // Entries without a usable Map divert the pixel loop to the careful path.
+      m_lookup[static_cast<std::size_t>(k)] =
+          static_cast<std::uint16_t>(plain ? map : (k | kCareful));
+    }
+  }
+
+  // False when some pixel's entry had no Map; that pixel and the rest of its column stay.
+  bool Run() {
+    const int width = m_buffer.Width();
+    for (int r = 0; r < m_buffer.Height(); ++r) {
+      std::uint8_t* row = m_buffer.MemoryRow(r);
+      int x = 0;
+      for (; x + 4 <= width; x += 4) {
+        const std::uint8_t p0 = row[x], p1 = row[x + 1], p2 = row[x + 2], p3 = row[x + 3];
+        const std::uint16_t t0 = m_lookup[p0], t1 = m_lookup[p1], t2 = m_lookup[p2],
+                            t3 = m_lookup[p3];
+        if ((t0 | t1 | t2 | t3) & kCareful) return Careful(r, x);
+        row[x] = static_cast<std::uint8_t>(t0);
+        row[x + 1] = static_cast<std::uint8_t>(t1);
+        row[x + 2] = static_cast<std::uint8_t>(t2);
+        row[x + 3] = static_cast<std::uint8_t>(t3);
+        // Separate tables keep runs of one colour from stalling on a single counter.
+        ++m_used[0][p0];
+        ++m_used[1][p1];
+        ++m_used[2][p2];
+        ++m_used[3][p3];
+      }
+      for (; x < width; ++x) {
+        const std::uint8_t p = row[x];
+        const std::uint16_t t = m_lookup[p];
+        if (t & kCareful) return Careful(r, x);
+        row[x] = static_cast<std::uint8_t>(t);
+        ++m_used[0][p];
+      }
+    }
+    return true;
+  }
+
+  // Pixels counted per source entry.
+  std::uint32_t Used(int entry) const {
+    const auto k = static_cast<std::size_t>(entry);
+    return m_used[0][k] + m_used[1][k] + m_used[2][k] + m_used[3][k];
+  }
+
+ private:
+  static constexpr std::uint16_t kCareful = 0x100;
+
+  // Pixel by pixel from (row, column) on, remembering the columns whose remaining pixels are
+  // skipped after an entry without Map.
+  bool Careful(int firstRow, int firstColumn) {
+    const int width = m_buffer.Width();
+    std::vector<bool> skipped(static_cast<std::size_t>(width), false);
+    bool complete = true;
+    for (int r = firstRow; r < m_buffer.Height(); ++r) {
+      std::uint8_t* row = m_buffer.MemoryRow(r);
+      for (int x = r == firstRow ? firstColumn : 0; x < width; ++x) {
+        if (skipped[static_cast<std::size_t>(x)]) continue;
+        const std::uint8_t p = row[x];
+        const int map = m_palette[p].Map;
+        if (map < 0) {
+          skipped[static_cast<std::size_t>(x)] = true;
+          complete = false;
+          continue;
+        }
+        if (map >= kPaletteSize) throw QorError(kErrOverflow, QStringLiteral("Overflow"));
+        row[x] = static_cast<std::uint8_t>(map);
+        ++m_used[0][p];
+      }
+    }
+    return complete;
+  }
+
+  const SlotPalette& m_palette;
+  PictureBuffer& m_buffer;
+  std::array<std::uint16_t, kPaletteSize> m_lookup{};
+  std::array<std::array<std::uint32_t, kPaletteSize>, 4> m_used{};
+};
+
+bool FailBlend(AppState& app) {
+  HideBusy(app);
+  InvalidateBlend(app);
+  return false;
+}
+
+}  // namespace
+
+bool BlendPalettes(AppState& app, bool hide) {
+  ShowBusy(app, kBlendingBusyText);
+  if (!PrepareBlend(app)) return FailBlend(app);
+  InitFinalPalette(app);
+  ColourList list;
+  if (!BuildFinalPalette(app, list)) return FailBlend(app);
+
+  ApplySlotPalette(app, kPreviewSlot);
+  SlotPalette& finalPalette = app.FinalPalette();
+  const SlotPalette& base = app.BasePalette();
+  // The game's other graphics first; the working pictures add theirs.
+  for (int k = 0; k < kPaletteSize; ++k) finalPalette[k].Count = base[k].Count;
+  for (int i = kFirstWorking; i <= kLastWorking; ++i) {
+    if (app.Buffer(i).IsEmpty()) continue;
+    app.Buffer(i).Colours() = app.Buffer(kPreviewSlot).Colours();
+    if (!RemapToFinalPalette(app, i)) return FailBlend(app);
+  }
+
+  for (int s = kFirstPictureSlot; s <= kTextColoursFlag; ++s) Flag(app.Game.FromGame, s) = false;
+  CommandStates& commands = app.Commands;
+  commands.Enable(Command::mnuFileSave);
+  commands.Enable(Command::mnuFileExport);
+  commands.Enable(Command::tlbTool1);
+  commands.Disable(Command::tlbTool2);
+  commands.Disable(Command::mnuContextBlend);
+  commands.Disable(Command::mnuEditBlend);
+  app.StatusText[12] = QString::number(CountPictureColours(app, kFirstPictureSlot, true, false));
+  app.StatusText[13] = QString::number(CountPaletteColours(app, kPreviewSlot, true));
+  app.Ui().CommandStatesChanged();
+  app.Ui().Repaint();
+  if (hide) HideBusy(app);
+  app.Game.BlendNeeded = false;
+  return true;
+}
+
+bool PrepareBlend(AppState& app) {
+  CopyWorkPalettes(app);
+  for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
+    app.Slot(s + kWorkingOffset) = app.Slot(s);
+  }
+
+  // The game treats entry 0 as transparent and draws button lettering with entry 1.
+  if (!BuildBlendPicture(app, kBackgroundWorking, app.Slot(kBackgroundSlot).CanvasColorIndex) ||
+      app.Palette(kBackgroundWorking)[0].Count > 0) {
+    return false;
+  }
+  const SlotPalette& buttons = app.Palette(kButtonsWorking);
+  if (!BuildBlendPicture(app, kButtonsWorking, app.Slot(kButtonsSlot).CanvasColorIndex) ||
+      buttons[0].Count > 0 || buttons[1].Count > 0) {
+    return false;
+  }
+  for (int i = kLogoSlot + kWorkingOffset; i <= kMousepointerSlot + kWorkingOffset; ++i) {
+    if (!BuildBlendPicture(app, i, 0)) return false;
+  }
+  // The first edition has no RizEzezi Logo.
+  if (app.Buffer(kRizEzeziLogoSlot).IsEmpty()) return true;
+  return BuildBlendPicture(app, kLastWorking, 0);
+}
+
+bool BuildBlendPicture(AppState& app, int working, int fill) {
+  const int s = working - kWorkingOffset;
+  GameState& game = app.Game;
+  Flag(game.SaveNeeded, s) = Flag(game.PictureChanged, s);
+  if (Flag(game.SaveNeeded, s)) game.SaveNeeded[0] = true;
+
+  const PictureSlot& slot = app.Slot(s);
+  if (slot.SourceWidth != slot.CanvasWidth || slot.SourceHeight != slot.CanvasHeight) {
+    SetWithAggregate(game.SaveNeeded, s);
+    SetWithAggregate(game.PictureChanged, s);
+    Flag(game.ReloadAllowed, s) = !Flag(game.FromGame, s);
+  }
+
+  FreeDIB(app, working);
+  const int width = PixelsX(slot.CanvasWidth);
+  const int height = PixelsY(slot.CanvasHeight);
+  // A slot without a canvas has no picture to place.
+  if (width < 1 || height < 1) return false;
+  app.Buffer(working) = CreateDIB(app, width, height, 8, working);
+  FillDIB(app, working, fill);
+
+  const PictureSlot& placed = app.Slot(working);
+  if (!BlitCopy(app.Buffer(working), PixelsX(placed.TargetLeft), PixelsY(placed.TargetTop),
+                app.Buffer(s), PixelsX(placed.SourceLeft), PixelsY(placed.SourceTop),
+                PixelsX(placed.SourceWidth), PixelsY(placed.SourceHeight))) {
+    return false;
+  }
+  RemapDIB(app, working);
+
+  SlotPalette& palette = app.Palette(working);
+  if (working == kBackgroundWorking) {
+    EvacuateEntry(app, working, 0, 0);
+  } else if (working == kButtonsWorking) {
+    EvacuateEntry(app, working, 0, 1);
+    EvacuateEntry(app, working, 1, 1);
+  } else {
+    return true;
+  }
+  // Only an evacuation moves pixels; without one a second pass would count the same again.
+  if (palette[0].Remap != 0 || palette[1].Remap != 1) RemapDIB(app, working);
+  return true;
+}
+
+void CopyWorkPalettes(AppState& app) {
+  const SlotPalette& base = app.BasePalette();
+  for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
+    SlotPalette& work = app.Palette(s + kWorkingOffset);
+    work = app.Palette(s);
+    for (int j = 0; j < kPaletteSize; ++j) {
+      ColourEntry& entry = work[j];
+      if (entry.Map > 0) {
+        CopyColour(entry, base[entry.Map]);
+        entry.Map = -1;
+      }
+      entry.Remap = static_cast<std::uint8_t>(j);
+    }
+  }
+}
+
+void InitFinalPalette(AppState& app) {
+  SlotPalette& finalPalette = app.FinalPalette();
+  const SlotPalette& base = app.BasePalette();
+  for (int k = 0; k < kPaletteSize; ++k) {
+    ColourEntry& entry = finalPalette[k];
+    entry = ColourEntry{};
+    entry.Remap = static_cast<std::uint8_t>(k);
+    entry.Map = -1;
+    entry.State = EntryFree;
+    const ColourEntry& gameEntry = base[k];
+    if (gameEntry.Count > 0 || gameEntry.State != EntryFree) {
+      CopyColour(entry, gameEntry);
+      entry.Count = gameEntry.Count;
+      entry.State = gameEntry.State;
+    }
+  }
+
+  SlotPalette& buttons = app.Palette(kButtonsWorking);
+  for (int k = 0; k < kPaletteSize; ++k) {
+    if (buttons[k].Count > 0) buttons[k].Map = static_cast<std::int16_t>(k);
+  }
+
+  // Pictures that are still the game's own keep their entries.
+  for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
+    if (Flag(app.Game.PictureChanged, s)) continue;
+    const SlotPalette& palette = app.Palette(s);
+    for (int k = 0; k < kPaletteSize; ++k) {
+      if (palette[k].Count <= 0) continue;
+      CopyColour(finalPalette[k], palette[k]);
+      finalPalette[k].Count += palette[k].Count;
+    }
+  }
+}
+
+bool BuildFinalPalette(AppState& app, ColourList& list) {
+  BuildColourList(app, list);
+  SlotPalette& finalPalette = app.FinalPalette();
+  const int last = static_cast<int>(list.size()) - 1;
+
+  // Most used colours first in every pass. The exact and the nearest pass leave the colours
+  // of the final palette as they are, so each searches one snapshot of it.
+  EntrySearch exact(finalPalette, EntryReserved, 1);
+  for (int i = last; i >= 0; --i) {
+    ColourListItem& item = list[static_cast<std::size_t>(i)];
+    if (item.Index >= 0) continue;
+    const int entry = exact.Find(item.Colour, 0);
+    item.Index = static_cast<std::int16_t>(entry);
+    if (entry >= 0) finalPalette[entry].Count = item.Count;
+  }
+  for (int i = last; i >= 0; --i) {
+    ColourListItem& item = list[static_cast<std::size_t>(i)];
+    if (item.Index >= 0) continue;
+    const int entry = FindFreeEntry(finalPalette, 0);
+    if (entry < 0) break;
+    item.Index = static_cast<std::int16_t>(entry);
+    ColourEntry& taken = finalPalette[entry];
+    taken.Red = RedOf(item.Colour);
+    taken.Green = GreenOf(item.Colour);
+    taken.Blue = BlueOf(item.Colour);
+    taken.Colour = item.Colour;
+    taken.Count = item.Count;
+  }
+  EntrySearch nearest(finalPalette, EntryReserved, 1);
+  for (int i = last; i >= 0; --i) {
+    ColourListItem& item = list[static_cast<std::size_t>(i)];
+    if (item.Index >= 0) continue;
+    item.Index = static_cast<std::int16_t>(nearest.Find(item.Colour, 255));
+  }
+  for (const ColourListItem& item : list) {
+    if (item.Index < 0) return false;
+  }
+
+  const ListPositions positions(list);
+  for (const int p : kMappedPalettes) {
+    SlotPalette& palette = app.Palette(p);
+    palette[0].Map = 0;
+    for (int j = 1; j < kPaletteSize; ++j) {
+      ColourEntry& entry = palette[j];
+      if (entry.State != EntryFree) {
+        entry.Map = static_cast<std::int16_t>(j);
+      } else if (entry.Count > 0) {
+        const int position = positions.Find(entry.Colour);
+        if (position < 0) return false;
+        entry.Map = list[static_cast<std::size_t>(position)].Index;
+      }
+    }
+  }
+
+  for (int p = kFirstWorking; p <= kLastWorking; ++p) {
+    for (const ColourEntry& entry : app.Palette(p).Entries) {
+      if (entry.Count > 0 && entry.Map < 0) return false;
+    }
+  }
+  const SlotPalette& background = app.Palette(kBackgroundWorking);
+  const SlotPalette& buttons = app.Palette(kButtonsWorking);
+  if (background[0].Count > 0 && background[0].Map == 0) return false;
+  if (buttons[0].Count > 0 && buttons[0].Map == 0) return false;
+  if (buttons[1].Count > 0 && buttons[1].Map == 1) return false;
+  return true;
+}
+
+void BuildColourList(const AppState& app, ColourList& list) {
+  list.assign(kColourListSize, ColourListItem{kUnfilledColour, 0, 0});
+  ListPositions positions(list);
+  int filled = 0;
+  for (const int p : kCollectedPalettes) {
+    const SlotPalette& palette = app.Palettes[static_cast<std::size_t>(p)];
+    for (int j = 1; j < kPaletteSize; ++j) {
+      const ColourEntry& entry = palette[j];
+      if (entry.State != EntryFree || entry.Count <= 0) continue;
+      const int position = positions.Find(entry.Colour);
+      if (position >= 0) {
+        list[static_cast<std::size_t>(position)].Count += entry.Count;
+      } else {
+        list[static_cast<std::size_t>(filled)] = ColourListItem{entry.Colour, entry.Count, -1};
+        positions.Filled(filled, entry.Colour);
+        ++filled;
+      }
+    }
+  }
+  if (filled < 2) return;
+  list.resize(static_cast<std::size_t>(filled));
+  SortColourList(list, 0, filled - 1);
+}
+
+void SortColourList(ColourList& list, int low, int high) {
+  if (low >= high) return;
+  const auto at = [&list](int i) -> ColourListItem& { return list[static_cast<std::size_t>(i)]; };
+  const std::int32_t pivot = at((low + high) / 2).Count;
+  int a = low;
+  int b = high;
+  while (a <= b) {
+    while (a < high && at(a).Count < pivot) ++a;
+    while (b > low && at(b).Count > pivot) --b;
+    if (a > b) break;
+    std::swap(at(a), at(b));
+    ++a;
+    --b;
+  }
+  if (low < b) SortColourList(list, low, b);
+  if (a < high) SortColourList(list, a, high);
+}
+
+int FindListColour(const ColourList& list, PackedColour colour) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Colour == colour) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool RemapToFinalPalette(AppState& app, int working) {
+  SlotPalette& palette = app.Palette(working);
+  SlotPalette& finalPalette = app.FinalPalette();
+  PictureBuffer& buffer = app.Buffer(working);
+
+  FinalRemap remap(palette, buffer);
+  const bool complete = remap.Run();
+
+  // From here the working palette counts by final entry numbers.
+  std::array<std::uint32_t, kPaletteSize> used{};
+  for (int k = 0; k < kPaletteSize; ++k) used[static_cast<std::size_t>(k)] = remap.Used(k);
+  for (ColourEntry& entry : palette.Entries) entry.Count = 0;
+  bool moved = false;
+  for (int k = 0; k < kPaletteSize; ++k) {
+    const std::uint32_t n = used[static_cast<std::size_t>(k)];
+    if (n == 0) continue;
+    const int target = palette[k].Map;
+    if (target != k) moved = true;
+    palette[target].Count += static_cast<std::int32_t>(n);
+    finalPalette[target].Count += static_cast<std::int32_t>(n);
+  }
+  if (moved) SetWithAggregate(app.Game.SaveNeeded, working - kWorkingOffset);
+
+  ColourTable& table = buffer.Colours();
+  for (int k = 0; k < kPaletteSize; ++k) {
+    const ColourEntry& entry = finalPalette[k];
+    table[static_cast<std::size_t>(k)] = RgbQuad{entry.Blue, entry.Green, entry.Red, 0};
+  }
+  return complete;
+}
 
 }  // namespace qor

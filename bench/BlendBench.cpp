@@ -1,0 +1,146 @@
+// Blending every menu picture of a 1024 x 768 game into the final palette, beside the floor of
+// copying the same pictures once onto their canvases.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "engine/Blend.h"
+#include "engine/Colours.h"
+#include "engine/PictureBuffers.h"
+#include "platform/DibBlit.h"
+#include "samplegen/SampleGame.h"
+
+namespace qor {
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr float kTwips = 15.0f;
+
+// A "ZAR" game as opened: the sample palette and menu pictures, the base usage counted over
+// the container's other pictures. The Background and the Logo are replaced by pictures with
+// colours of their own, so the blend has a few hundred colours to place.
+struct Fixture {
+  Fixture() {
+    const QString edition = kEditionZar;
+    app.Game.Edition = edition;
+    app.Game.FirstOpen = true;
+    app.Game.GameOpen = true;
+
+    const samplegen::PaletteColours colours = samplegen::SamplePalette(edition);
+    SlotPalette& base = app.BasePalette();
+    for (int k = 0; k < kPaletteSize; ++k) {
+      base[k].SetColour(colours[static_cast<std::size_t>(k)]);
+      base[k].Remap = static_cast<std::uint8_t>(k);
+      base[k].Map = -1;
+    }
+    SetReservedEntries(app, QString());
+    SetButtonShades(app);
+
+    int number = 0;
+    for (const samplegen::ContainerEntry& entry :
+         samplegen::SampleContainer(edition, kWidth, kHeight, false)) {
+      if (!entry.present) continue;
+      const int slot = SlotForEntry(number, edition);
+      if (slot > 0) {
+        app.Palette(slot) = base;
+        Put(slot, entry.width, entry.height, entry.pixels);
+      } else if (number >= kFirstPreparedEntry) {
+        Put(kScratchSlot, entry.width, entry.height, entry.pixels);
+      }
+      ++number;
+    }
+    FreeDIB(app, kScratchSlot);
+    app.Game.ReloadAllowed.fill(true);
+    app.Game.FromGame.fill(true);
+
+    LoadOwnColours(kBackgroundSlot, 255,
+                   [](int i) { return PackColour(i, 255 - i, (i * 7) & 0xFF); });
+    LoadOwnColours(kLogoSlot, 160,
+                   [](int i) { return PackColour((i * 3) & 0xFF, 40 + i, 200 - i); });
+    app.Slot(kBackgroundSlot).CanvasColorIndex = 1;
+    app.Slot(kButtonsSlot).CanvasColorIndex = 128;
+
+    for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
+      const PictureBuffer& picture = app.Buffer(s);
+      canvases[static_cast<std::size_t>(s)] = PictureBuffer(picture.Width(), picture.Height());
+      pixels += static_cast<std::int64_t>(picture.Width()) * picture.Height();
+    }
+  }
+
+  void Put(int slot, int w, int h, const std::vector<std::uint8_t>& grid) {
+    FreeDIB(app, slot);
+    app.Buffer(slot) = CreateDIB(app, w, h, 8, -1);
+    WriteDIBPixels(app, slot, grid);
+    RemapDIB(app, slot);
+    PictureSlot& placement = app.Slot(slot);
+    placement.CanvasWidth = placement.TargetWidth = placement.SourceWidth = w * kTwips;
+    placement.CanvasHeight = placement.TargetHeight = placement.SourceHeight = h * kTwips;
+  }
+
+  // The slot's picture as if loaded from a file: its pixels spread over entries 1 to used,
+  // each with a colour the game palette does not hold.
+  template <typename Colour>
+  void LoadOwnColours(int slot, int used, Colour colour) {
+    SlotPalette& palette = app.Palette(slot);
+    for (int k = 0; k < kPaletteSize; ++k) {
+      palette[k] = ColourEntry{};
+      palette[k].Remap = static_cast<std::uint8_t>(k);
+      palette[k].Map = -1;
+      if (k >= 1 && k <= used) palette[k].SetColour(colour(k));
+    }
+    PictureBuffer& picture = app.Buffer(slot);
+    for (int y = 0; y < picture.Height(); ++y) {
+      std::uint8_t* row = picture.PictureRow(y);
+      for (int x = 0; x < picture.Width(); ++x) {
+        // Transparent pixels stay transparent where the slot allows them.
+        if (row[x] != 0 || slot == kBackgroundSlot)
+          row[x] = static_cast<std::uint8_t>(1 + (row[x] + x / 8 + y / 8) % used);
+      }
+    }
+    RemapDIB(app, slot);
+    app.Game.PictureChanged[static_cast<std::size_t>(slot)] = true;
+    app.Game.PictureChanged[0] = true;
+    app.Game.FromGame[static_cast<std::size_t>(slot)] = false;
+  }
+
+  AppState app;
+  std::array<PictureBuffer, kSlotCount> canvases;
+  std::int64_t pixels = 0;
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_BlendPalettes(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    if (!BlendPalettes(f.app, true)) state.SkipWithError("blend failed");
+    benchmark::DoNotOptimize(f.app.Buffer(9).Bits());
+  }
+  state.SetItemsProcessed(state.iterations() * f.pixels);
+  state.counters["colours"] = CountPaletteColours(f.app, kPreviewSlot, false);
+}
+BENCHMARK(BM_BlendPalettes)->Unit(benchmark::kMicrosecond);
+
+// Floor: every slot picture copied once onto a canvas of its size.
+void BM_BlendPalettesFloor(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
+      const PictureBuffer& picture = f.app.Buffer(s);
+      PictureBuffer& canvas = f.canvases[static_cast<std::size_t>(s)];
+      BlitCopy(canvas, 0, 0, picture, 0, 0, picture.Width(), picture.Height());
+      benchmark::DoNotOptimize(canvas.Bits());
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * f.pixels);
+}
+BENCHMARK(BM_BlendPalettesFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qor
