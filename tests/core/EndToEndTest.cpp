@@ -1,0 +1,168 @@
+// A style from opening to saving on generated games of both editions: open, change a
+// picture, blend, save, close and open again.
+
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "engine/Blend.h"
+#include "engine/Drawing.h"
+#include "engine/PictureBuffers.h"
+#include "gamefiles/SaveToGame.h"
+
+namespace qor::test {
+namespace {
+
+const QString kPalette = QStringLiteral("data/gfx/setup.bbm");
+const QString kState = QStringLiteral("MNX.dat");
+
+struct Edition {
+  const char* code;
+  const char* resolution;
+  const char* container;
+  friend void PrintTo(const Edition& e, std::ostream* out) { *out << e.code << e.resolution; }
+};
+
+class EndToEndTest : public GameFixture, public ::testing::WithParamInterface<Edition> {
+ protected:
+  QString Container() const { return QString::fromLatin1(GetParam().container); }
+
+  void OpenSample() {
+    folder = MakeGame(QString::fromLatin1(GetParam().code));
+    Open(folder, QString::fromLatin1(GetParam().resolution));
+    ASSERT_TRUE(app.Game.GameOpen);
+  }
+
+  // Gives the Logo twenty colours of its own in a band across its middle, as loading a
+  // picture would.
+  void ChangeLogo() {
+    SlotPalette& palette = app.Palette(kLogoSlot);
+    for (int k = 0; k < 20; ++k) {
+      ColourEntry& entry = palette[150 + k];
+      entry.SetRgb(static_cast<std::uint8_t>(3 + 12 * k), 77, static_cast<std::uint8_t>(250 - 9 * k));
+      entry.State = EntryFree;
+      entry.Map = -1;
+    }
+    PictureBuffer& logo = app.Buffer(kLogoSlot);
+    for (int y = logo.Height() / 3; y < 2 * logo.Height() / 3; ++y) {
+      for (int x = 0; x < logo.Width(); ++x) logo.At(x, y) = static_cast<std::uint8_t>(150 + x % 20);
+    }
+    RemapDIB(app, kLogoSlot);
+    app.Game.PictureChanged[kLogoSlot] = app.Game.PictureChanged[0] = true;
+    app.Game.FromGame[kLogoSlot] = false;
+    InvalidateBlend(app);
+  }
+
+  // Byte ranges of the container entries whose slots blending marked for saving.
+  std::vector<std::pair<qint64, qint64>> SavedRanges() const {
+    std::vector<std::pair<qint64, qint64>> ranges;
+    for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+      if (!app.Game.SaveNeeded[static_cast<std::size_t>(n)]) continue;
+      const RxEntry& rx = app.Game.ContainerIndex.at(
+          static_cast<std::size_t>(app.Slots[static_cast<std::size_t>(n + kWorkingOffset)].EntryIndex));
+      ranges.emplace_back(rx.PixelOffset(), rx.PixelOffset() + rx.PixelCount());
+    }
+    return ranges;
+  }
+
+  QString folder;
+};
+
+TEST_P(EndToEndTest, AChangedPictureIsBlendedSavedAndOpenedAgain) {
+  OpenSample();
+  const QByteArray container = Bytes(folder, Container());
+  const QByteArray palette = Bytes(folder, kPalette);
+  const QByteArray state = Bytes(folder, kState);
+
+  ChangeLogo();
+  ASSERT_TRUE(BlendPalettes(app, true));
+  ASSERT_TRUE(app.Game.SaveNeeded[kLogoSlot]);
+  const std::vector<std::pair<qint64, qint64>> ranges = SavedRanges();
+  const SlotPalette finalPalette = app.FinalPalette();
+  const PictureBuffer& blendedLogo = app.Buffer(kLogoSlot + kWorkingOffset);
+  const PackedColour blendedColour =
+      finalPalette[blendedLogo.At(0, blendedLogo.Height() / 2)].Colour;
+  mnuFileSave(app);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // The container changed only inside the entries written, and in the Logo's for sure.
+  const QByteArray savedContainer = Bytes(folder, Container());
+  ASSERT_EQ(savedContainer.size(), container.size());
+  const RxEntry& logo = app.Game.ContainerIndex[3];
+  int logoChanges = 0;
+  for (qsizetype i = 0; i < container.size(); ++i) {
+    if (container[i] == savedContainer[i]) continue;
+    const bool inside = std::any_of(ranges.begin(), ranges.end(),
+                                    [i](const auto& r) { return i >= r.first && i < r.second; });
+    ASSERT_TRUE(inside) << "byte " << i << " outside the saved entries";
+    if (i >= logo.PixelOffset() && i < logo.PixelOffset() + logo.PixelCount()) ++logoChanges;
+  }
+  EXPECT_GT(logoChanges, 0);
+
+  // The palette file changed only in its colour map; system entries kept the file's colours.
+  const QByteArray savedPalette = Bytes(folder, kPalette);
+  ASSERT_EQ(savedPalette.size(), palette.size());
+  EXPECT_EQ(savedPalette.left(48), palette.left(48));
+  EXPECT_EQ(savedPalette.mid(816), palette.mid(816));
+  for (int k = 0; k < kPaletteSize; ++k) {
+    const QByteArray colour = savedPalette.mid(48 + 3 * k, 3);
+    if (finalPalette[k].State == EntrySystem) {
+      EXPECT_EQ(colour, palette.mid(48 + 3 * k, 3)) << "system entry " << k;
+    } else {
+      const char rgb[] = {static_cast<char>(finalPalette[k].Red),
+                          static_cast<char>(finalPalette[k].Green),
+                          static_cast<char>(finalPalette[k].Blue)};
+      EXPECT_EQ(colour, QByteArray(rgb, 3)) << "entry " << k;
+    }
+  }
+
+  // The state file records what was written, and nothing else of it changed.
+  const QByteArray savedState = Bytes(folder, kState);
+  ASSERT_EQ(savedState.size(), 1039);
+  for (int n = 1; n <= 8; ++n) {
+    EXPECT_EQ(savedState[4 + n], app.Game.SaveNeeded[static_cast<std::size_t>(n)] ? 1 : 0) << n;
+  }
+  EXPECT_EQ(savedState.left(5), state.left(5));
+  EXPECT_EQ(savedState.mid(13), state.mid(13));
+
+  // Saving again writes the same bytes.
+  mnuFileSave(app);
+  EXPECT_EQ(Bytes(folder, Container()), savedContainer);
+  EXPECT_EQ(Bytes(folder, kPalette), savedPalette);
+  EXPECT_EQ(Bytes(folder, kState), savedState);
+
+  // The game holds the style now: closing asks nothing, and it opens again with the Logo as
+  // blended.
+  EXPECT_TRUE(CloseGame(app));
+  EXPECT_TRUE(ui.messages.empty());
+  Open(folder);
+  ASSERT_TRUE(app.Game.GameOpen);
+  EXPECT_TRUE(app.Game.GameModified[kLogoSlot]);
+  EXPECT_TRUE(app.Game.GameModified[0]);
+  const PictureBuffer& reopened = app.Buffer(kLogoSlot);
+  const int middle = reopened.Height() / 2;
+  const ColourEntry& first = app.Palette(kLogoSlot)[reopened.At(0, middle)];
+  EXPECT_EQ(first.Colour, blendedColour);
+}
+
+TEST_P(EndToEndTest, NothingChangedSavesNothing) {
+  OpenSample();
+  const QByteArray container = Bytes(folder, Container());
+  const QByteArray palette = Bytes(folder, kPalette);
+  const QByteArray state = Bytes(folder, kState);
+  mnuFileSave(app);
+  EXPECT_TRUE(ShownMessage(119, kStyleCritical));
+  EXPECT_EQ(Bytes(folder, Container()), container);
+  EXPECT_EQ(Bytes(folder, kPalette), palette);
+  EXPECT_EQ(Bytes(folder, kState), state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EndToEndTest,
+                         ::testing::Values(Edition{"ORN", "Low", "data/gfx/res/guimain.rx"},
+                                           Edition{"ORN", "High", "data/gfx/res/guimainh.rx"},
+                                           Edition{"ZAR", "", "data/gfx/res/guimain.rx"}),
+                         [](const ::testing::TestParamInfo<Edition>& param) {
+                           return std::string(param.param.code) + param.param.resolution;
+                         });
+
+}  // namespace
+}  // namespace qor::test
