@@ -111,5 +111,3 @@ BENCHMARK(BM_SaveImageFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qor
-
-BENCHMARK_MAIN();

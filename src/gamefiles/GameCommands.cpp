@@ -94,13 +94,17 @@ void AbandonOpening(AppState& app, int message) {
 void PrepareGame(AppState& app) {
   GameState& game = app.Game;
   const int entries = static_cast<int>(game.ContainerIndex.size());
+  // One open container for the whole run, flushed once: a large container has a thousand
+  // pictures, most of which are written back.
+  BinaryFile container(game.ContainerPath, BinaryFile::Mode::Update);
   for (int entry = kFirstPreparedEntry; entry < entries; ++entry) {
     SetupSlot(app, kScratchSlot, entry);
-    if (RestoreImage(app, kScratchSlot) && game.PixelsRemapped) {
+    if (RestoreImage(app, kScratchSlot, container) && game.PixelsRemapped) {
       game.GameRemapped = true;
-      SaveImage(app, kScratchSlot);
+      SaveImage(app, kScratchSlot, container);
     }
   }
+  container.Sync();
 }
 
 void WriteNewStateFile(AppState& app) {

@@ -26,6 +26,65 @@ const RxEntry& EntryOf(const AppState& app, int slot) {
   return index[static_cast<std::size_t>(record.EntryIndex)];
 }
 
+void ReadEntry(AppState& app, int slot, BinaryFile& container) {
+  const RxEntry& rx = EntryOf(app, slot);
+  if (slot != kScratchSlot) app.Palette(slot) = app.BasePalette();
+
+  FreeDIB(app, slot);
+  app.Buffer(slot) = CreateDIB(app, rx.Width, rx.Height, 8, -1);
+
+  const auto size = static_cast<std::size_t>(rx.PixelCount());
+  const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  container.ReadAt(rx.PixelOffset(), pixels.get(), rx.PixelCount());
+
+  GameState& game = app.Game;
+  const auto current = static_cast<std::size_t>(game.CurrentSlot);
+  game.PictureChanged.at(current) = false;
+  game.FromGame.at(current) = true;
+  game.PictureChanged[0] = std::any_of(game.PictureChanged.begin() + 1, game.PictureChanged.end(),
+                                       [](bool b) { return b; });
+  InvalidateBlend(app);
+
+  WriteDIBPixels(app, slot, {pixels.get(), size});
+  ApplySlotPalette(app, slot);
+  // The background keeps no pixel on the transparent entry.
+  if (slot == kBackgroundSlot) app.Palette(slot)[0].Remap = 1;
+  RemapDIB(app, slot);
+
+  if (slot == kBackgroundSlot) {
+    ChooseBackgroundCanvasColour(app);
+  } else if (slot == kButtonsSlot) {
+    ChooseButtonCanvasColour(app);
+  } else if (slot > kButtonsSlot) {
+    app.Slot(slot).CanvasColor = app.Palette(slot)[0].Colour;
+    app.Slot(slot).CanvasColorIndex = 0;
+  }
+  app.Commands.Disable(Command::mnuEditReload);
+  app.Ui().CommandStatesChanged();
+}
+
+void WriteEntry(AppState& app, int slot, BinaryFile& container) {
+  const RxEntry& rx = EntryOf(app, slot);
+  const PictureBuffer& buffer = app.Buffer(slot);
+  if (buffer.Width() != rx.Width || buffer.Height() != rx.Height) {
+    throw QorError(kErrInvalidPicture,
+                   QStringLiteral("The picture (%1 x %2) does not fit container entry %3 "
+                                  "(%4 x %5)")
+                       .arg(buffer.Width())
+                       .arg(buffer.Height())
+                       .arg(app.Slot(slot).EntryIndex)
+                       .arg(rx.Width)
+                       .arg(rx.Height));
+  }
+  const auto width = static_cast<std::size_t>(rx.Width);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rx.PixelCount()));
+  for (int y = 0; y < rx.Height; ++y) {
+    std::copy_n(buffer.PictureRow(y), width,
+                pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
+  }
+  container.WriteAt(rx.PixelOffset(), pixels.data(), rx.PixelCount());
+}
+
 }  // namespace
 
 bool PopulateGraphics(AppState& app) {
@@ -88,69 +147,27 @@ void SetupSlot(AppState& app, int slot, int entry) {
 
 bool RestoreImage(AppState& app, int slot) {
   return Trapped(app, QStringLiteral("modImages_RestoreImage"), [&] {
-    const RxEntry& rx = EntryOf(app, slot);
-    if (slot != kScratchSlot) app.Palette(slot) = app.BasePalette();
-
-    FreeDIB(app, slot);
-    app.Buffer(slot) = CreateDIB(app, rx.Width, rx.Height, 8, -1);
-
-    const auto size = static_cast<std::size_t>(rx.PixelCount());
-    const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    {
-      BinaryFile file(app.Game.ContainerPath, BinaryFile::Mode::Read);
-      file.ReadAt(rx.PixelOffset(), pixels.get(), rx.PixelCount());
-    }
-
-    GameState& game = app.Game;
-    const auto current = static_cast<std::size_t>(game.CurrentSlot);
-    game.PictureChanged.at(current) = false;
-    game.FromGame.at(current) = true;
-    game.PictureChanged[0] = std::any_of(game.PictureChanged.begin() + 1,
-                                         game.PictureChanged.end(), [](bool b) { return b; });
-    InvalidateBlend(app);
-
-    WriteDIBPixels(app, slot, {pixels.get(), size});
-    ApplySlotPalette(app, slot);
-    // The background keeps no pixel on the transparent entry.
-    if (slot == kBackgroundSlot) app.Palette(slot)[0].Remap = 1;
-    RemapDIB(app, slot);
-
-    if (slot == kBackgroundSlot) {
-      ChooseBackgroundCanvasColour(app);
-    } else if (slot == kButtonsSlot) {
-      ChooseButtonCanvasColour(app);
-    } else if (slot > kButtonsSlot) {
-      app.Slot(slot).CanvasColor = app.Palette(slot)[0].Colour;
-      app.Slot(slot).CanvasColorIndex = 0;
-    }
-    app.Commands.Disable(Command::mnuEditReload);
-    app.Ui().CommandStatesChanged();
+    BinaryFile container(app.Game.ContainerPath, BinaryFile::Mode::Read);
+    ReadEntry(app, slot, container);
   });
+}
+
+bool RestoreImage(AppState& app, int slot, BinaryFile& container) {
+  return Trapped(app, QStringLiteral("modImages_RestoreImage"),
+                 [&] { ReadEntry(app, slot, container); });
 }
 
 bool SaveImage(AppState& app, int slot) {
   return Trapped(app, QStringLiteral("modGraphics_SaveImage"), [&] {
-    const RxEntry& rx = EntryOf(app, slot);
-    const PictureBuffer& buffer = app.Buffer(slot);
-    if (buffer.Width() != rx.Width || buffer.Height() != rx.Height) {
-      throw QorError(kErrInvalidPicture,
-                     QStringLiteral("The picture (%1 x %2) does not fit container entry %3 "
-                                    "(%4 x %5)")
-                         .arg(buffer.Width())
-                         .arg(buffer.Height())
-                         .arg(app.Slot(slot).EntryIndex)
-                         .arg(rx.Width)
-                         .arg(rx.Height));
-    }
-    const auto width = static_cast<std::size_t>(rx.Width);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rx.PixelCount()));
-    for (int y = 0; y < rx.Height; ++y) {
-      std::copy_n(buffer.PictureRow(y), width, pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
-    }
-    BinaryFile file(app.Game.ContainerPath, BinaryFile::Mode::Update);
-    file.WriteAt(rx.PixelOffset(), pixels.data(), rx.PixelCount());
-    file.Sync();
+    BinaryFile container(app.Game.ContainerPath, BinaryFile::Mode::Update);
+    WriteEntry(app, slot, container);
+    container.Sync();
   });
+}
+
+bool SaveImage(AppState& app, int slot, BinaryFile& container) {
+  return Trapped(app, QStringLiteral("modGraphics_SaveImage"),
+                 [&] { WriteEntry(app, slot, container); });
 }
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 // slot's picture back into its entry in place, never changing the file's size.
 
 #include "app/AppState.h"
+#include "platform/BinaryFile.h"
 
 namespace qor {
 
@@ -19,8 +20,13 @@ void SetupSlot(AppState& app, int slot, int entry);
 // reported; the result says whether the picture was read.
 bool RestoreImage(AppState& app, int slot);
 
-// Writes the slot's picture into the entry named by its EntryIndex, in place. A picture of
-// another size than the entry's is refused. Failures are reported.
+// Writes the slot's picture into the entry named by its EntryIndex, in place, and flushes it
+// to the disk. A picture of another size than the entry's is refused. Failures are reported.
 bool SaveImage(AppState& app, int slot);
+
+// The same on a container the caller keeps open for a run of entries; the caller flushes it
+// once at the end.
+bool RestoreImage(AppState& app, int slot, BinaryFile& container);
+bool SaveImage(AppState& app, int slot, BinaryFile& container);
 
 }  // namespace qor

@@ -1,0 +1,179 @@
+// Opening a large game for the first time and saving a style into it, each beside the floor
+// of moving the same bytes: copying the container and palette file, and writing the saved
+// entries, colour map and state bytes in place.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/Language.h"
+#include "app/WindowState.h"
+#include "engine/Blend.h"
+#include "engine/Drawing.h"
+#include "engine/PictureBuffers.h"
+#include "gamefiles/GameCommands.h"
+#include "gamefiles/SaveToGame.h"
+#include "platform/BinaryFile.h"
+#include "platform/FileCopy.h"
+#include "platform/GamePath.h"
+#include "samplegen/SampleGame.h"
+
+namespace qor {
+namespace {
+
+// Chooses the game folder as the folder dialog would, without a dialog.
+class DirectUi final : public UserInterface {
+ public:
+  explicit DirectUi(AppState& app) : m_app(app) {}
+  int ShowMessage(const QString&, int) override { return kResultNo; }
+  void ShowBusy(const QString&) override {}
+  void HideBusy() override {}
+  void ShowGameFolderDialog() override {
+    GameState& game = m_app.Game;
+    game.GameFolder = folder;
+    game.Edition = kEditionZar;
+    game.ContainerPath = folder + QStringLiteral("data/gfx/res/guimain.rx");
+    game.PalettePath = folder + QStringLiteral("data/gfx/setup.bbm");
+    game.FirstOpen = !FileExists(folder + QStringLiteral("MNX.dat"));
+  }
+  QString folder;
+
+ private:
+  AppState& m_app;
+};
+
+// A large "ZAR" game (about 1000 container entries) and a copy of its pristine files.
+struct LargeGame {
+  LargeGame() : ui(app) {
+    folder = dir.path() + QStringLiteral("/game/");
+    samplegen::SampleOptions options;
+    options.edition = kEditionZar;
+    options.large = true;
+    samplegen::WriteSampleGame(folder, options);
+    container = folder + QStringLiteral("Data/Gfx/Res/guimain.rx");
+    palette = folder + QStringLiteral("Data/Gfx/setup.bbm");
+    QFile::copy(container, dir.path() + QStringLiteral("/container.orig"));
+    QFile::copy(palette, dir.path() + QStringLiteral("/palette.orig"));
+    app.ProgramFolder = dir.path() + QStringLiteral("/program/");
+    QDir().mkpath(app.ProgramFolder);
+    app.SetUserInterface(&ui);
+    ui.folder = folder;
+    SetDefaultLanguage(app);
+    InitWindowState(app);
+  }
+
+  // Back to a game never opened by the editor.
+  void Reset() {
+    CloseGame(app);
+    CopyFileReplacing(dir.path() + QStringLiteral("/container.orig"), container);
+    CopyFileReplacing(dir.path() + QStringLiteral("/palette.orig"), palette);
+    for (const char* name : {"MNX.dat", "Data/Gfx/Res/RollBack.mnx", "Data/Gfx/RollBack.mnx"}) {
+      QFile::remove(folder + QString::fromLatin1(name));
+    }
+    QFile::remove(app.ProgramFolder + QStringLiteral("QorStyleEditor.ini"));
+  }
+
+  QTemporaryDir dir;
+  QString folder;
+  QString container;
+  QString palette;
+  AppState app;
+  DirectUi ui;
+};
+
+LargeGame& Game() {
+  static LargeGame game;
+  return game;
+}
+
+void BM_FirstOpening(benchmark::State& state) {
+  LargeGame& g = Game();
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.Reset();
+    state.ResumeTiming();
+    mnuFileOpen(g.app);
+    if (!g.app.Game.GameOpen) state.SkipWithError("the game did not open");
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(g.container).size());
+}
+BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Floor: copy the container and the palette file, as the rollback copies are made.
+void BM_FirstOpeningFloor(benchmark::State& state) {
+  LargeGame& g = Game();
+  const QString copies = g.dir.path() + QStringLiteral("/floor-");
+  for (auto _ : state) {
+    CopyFileReplacing(g.container, copies + QStringLiteral("container"));
+    CopyFileReplacing(g.palette, copies + QStringLiteral("palette"));
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(g.container).size());
+}
+BENCHMARK(BM_FirstOpeningFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An opened game whose Logo and Background have colours of their own, blended once.
+void PrepareSave(LargeGame& g) {
+  g.Reset();
+  mnuFileOpen(g.app);
+  for (const int slot : {kBackgroundSlot, kLogoSlot}) {
+    SlotPalette& palette = g.app.Palette(slot);
+    for (int k = 0; k < 30; ++k) {
+      palette[160 + k].SetRgb(static_cast<std::uint8_t>(7 * k), static_cast<std::uint8_t>(slot * 40),
+                              static_cast<std::uint8_t>(255 - 5 * k));
+      palette[160 + k].State = EntryFree;
+      palette[160 + k].Map = -1;
+    }
+    PictureBuffer& picture = g.app.Buffer(slot);
+    for (int y = 0; y < picture.Height(); y += 2) {
+      for (int x = 0; x < picture.Width(); ++x) picture.At(x, y) = static_cast<std::uint8_t>(160 + x % 30);
+    }
+    RemapDIB(g.app, slot);
+    g.app.Game.PictureChanged[static_cast<std::size_t>(slot)] = true;
+    g.app.Game.PictureChanged[0] = true;
+  }
+  InvalidateBlend(g.app);
+  BlendPalettes(g.app, true);
+}
+
+void BM_Save(benchmark::State& state) {
+  LargeGame& g = Game();
+  PrepareSave(g);
+  for (auto _ : state) mnuFileSave(g.app);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Floor: write the same entries, colour map and state bytes in place, each flushed.
+void BM_SaveFloor(benchmark::State& state) {
+  LargeGame& g = Game();
+  PrepareSave(g);
+  std::vector<std::pair<std::int64_t, QByteArray>> entries;
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    if (!g.app.Game.SaveNeeded[static_cast<std::size_t>(n)]) continue;
+    const RxEntry& rx = g.app.Game.ContainerIndex.at(
+        static_cast<std::size_t>(g.app.Slot(n + kWorkingOffset).EntryIndex));
+    entries.emplace_back(rx.PixelOffset(), QByteArray(static_cast<qsizetype>(rx.PixelCount()), '\7'));
+  }
+  const QByteArray colours(768, '\3');
+  const QByteArray flags(8, '\1');
+  for (auto _ : state) {
+    {
+      BinaryFile file(g.container, BinaryFile::Mode::Update);
+      for (const auto& [offset, bytes] : entries) file.WriteAt(offset, bytes.constData(), bytes.size());
+      file.Sync();
+    }
+    {
+      BinaryFile file(g.palette, BinaryFile::Mode::Update);
+      file.WriteAt(48, colours.constData(), colours.size());
+      file.Sync();
+    }
+    BinaryFile file(g.folder + QStringLiteral("MNX.dat"), BinaryFile::Mode::Update);
+    file.WriteAt(5, flags.constData(), flags.size());
+    file.Sync();
+  }
+}
+BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace qor
