@@ -62,6 +62,13 @@ void InitWindowState(AppState& app) {
     mode.ButtonVisible = mode.ButtonEnabled = false;
     mode.ItemVisible = mode.ItemEnabled = false;
   }
+  // No rule ever switches these off; they are reachable whenever their menu or bar is.
+  Enable(app,
+         {Command::mnuEditLoad, Command::mnuEditClear, Command::mnuEditSetCanvasColour,
+          Command::mnuEditResizeFill, Command::mnuEditResizeFit, Command::mnuViewPalette,
+          Command::mnuViewZoom, Command::mnuViewFit, Command::mnuContextLoad,
+          Command::mnuContextClear, Command::mnuContextShowPalette, Command::mnuContextFitScreen},
+         true);
   app.Game.ZoomLevel = 100;
   app.Ui().CommandStatesChanged();
 }

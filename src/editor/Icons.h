@@ -1,0 +1,26 @@
+#pragma once
+// The window's pictures, drawn from the program's SVG resources: the tool and mode button
+// icons, the status bar images, the folder dialog's up-arrow and the program logo.
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+namespace qor {
+
+// Tool buttons 1 to 8 of the tools bar.
+QIcon ToolIcon(int button);
+
+// Mode buttons 1 to 9.
+QIcon ModeIcon(int mode);
+
+// Status images: 1 the "ORN" edition, 2 the other edition, 3 the colour counts; a null pixmap
+// for any other number.
+QPixmap StatusImage(int image);
+
+QIcon UpArrowIcon();
+
+// The program logo, 155 x 249 pixels on a transparent background.
+QImage ProgramLogo();
+
+}  // namespace qor
