@@ -1,5 +1,7 @@
 #include "editor/StatusPanels.h"
 
+#include <algorithm>
+
 #include "editor/Icons.h"
 
 namespace qor {
@@ -68,7 +70,13 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
 
 void StatusPanels::SetText(int n, const QString& text) {
   QLabel* panel = Panel(n);
-  if (panel->text() != text) panel->setText(text);
+  if (panel->text() == text) return;
+  panel->setText(text);
+  // A growing panel widens to its text and never shrinks below its design width.
+  const PanelDesign& design = kDesign[static_cast<std::size_t>(n - 1)];
+  if (design.sizing == Sizing::Grows) {
+    panel->setMinimumWidth(std::max(design.width, panel->sizeHint().width()));
+  }
 }
 
 void StatusPanels::SetImage(int n, int image) {
