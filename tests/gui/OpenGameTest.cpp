@@ -1,0 +1,199 @@
+// Opening, closing and restoring generated games through the real main window and the real
+// game folder dialog, as a user clicks them.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "WindowTestSupport.h"
+#include "app/Settings.h"
+#include "dialogs/frmBrowse.h"
+#include "platform/GamePath.h"
+#include "samplegen/SampleGame.h"
+
+namespace qor::test {
+namespace {
+
+// Waits for the folder dialog, moves it to folder, picks the resolution and presses OK.
+void ChooseInNextFolderDialog(QWidget* owner, const QString& folder, const QString& resolution) {
+  auto* timer = new QTimer(owner);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, owner, [=] {
+    auto* dialog = owner->findChild<frmBrowse*>();
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    dialog->ShowFolder(folder);
+    if (!resolution.isEmpty()) {
+      const char* name = resolution == QLatin1String("Low") ? "optResLo" : "optResHi";
+      if (auto* option = dialog->findChild<QRadioButton*>(QString::fromLatin1(name));
+          option && option->isEnabled()) {
+        option->click();
+      }
+    }
+    dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  timer->start();
+}
+
+class OpenGameTest : public ::testing::Test, public WindowFixture {
+ protected:
+  QString MakeGame(const QString& edition, bool upperCase = false) {
+    samplegen::SampleOptions options;
+    options.edition = edition;
+    options.upperCaseNames = upperCase;
+    const QString game = games.File(edition) + QLatin1Char('/');
+    samplegen::WriteSampleGame(game, options);
+    return game;
+  }
+
+  void Trigger(frmStyleEditor& window, const char* action) {
+    window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    QApplication::processEvents();
+  }
+
+  void OpenThroughWindow(frmStyleEditor& window, const QString& game, const QString& resolution) {
+    ChooseInNextFolderDialog(&window, game, resolution);
+    Trigger(window, "mnuFileOpen");
+  }
+
+  QString StatusText(frmStyleEditor& window, int panel) {
+    return window.findChild<QLabel*>(QStringLiteral("stbStatusPanel%1").arg(panel))->text();
+  }
+
+  QByteArray Bytes(const QString& game, const QString& relative) {
+    return ReadAll(ResolveIn(game, relative));
+  }
+
+  TempFolder games;
+};
+
+struct OpenCase {
+  const char* edition;
+  const char* resolution;
+  const char* container;
+  const char* canvas;
+  bool upperCase;
+  friend void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.edition << c.resolution; }
+};
+
+class OpenEachEdition : public OpenGameTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenEachEdition, FirstOpeningKeepsCopiesAndWritesTheStateFile) {
+  const OpenCase& c = GetParam();
+  const QString game = MakeGame(QString::fromLatin1(c.edition), c.upperCase);
+  const QString container = QString::fromLatin1(c.container);
+  const QByteArray originalContainer = Bytes(game, container);
+  const QByteArray originalPalette = Bytes(game, QStringLiteral("data/gfx/setup.bbm"));
+
+  auto window = ShowWindow();
+  OpenThroughWindow(*window, game, QString::fromLatin1(c.resolution));
+
+  ASSERT_TRUE(app.Game.GameOpen);
+  EXPECT_EQ(app.Game.CurrentSlot, kBackgroundSlot);
+  EXPECT_EQ(StatusText(*window, 2), QString::fromLatin1(c.canvas));
+  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/res/RollBack.mnx")), originalContainer);
+  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/RollBack.mnx")), originalPalette);
+  EXPECT_EQ(ReadSetting(app, app.Game.GameFolder), QStringLiteral("True"));
+  const QByteArray state = Bytes(game, QStringLiteral("MNX.dat"));
+  ASSERT_EQ(state.size(), 1039);
+  EXPECT_EQ(state.mid(5, 8), QByteArray(8, '\0'));
+  EXPECT_EQ(state.mid(3, 2), state.mid(13, 2));
+
+  const bool net = QLatin1String(c.edition) == QLatin1String("ZAR");
+  EXPECT_EQ(app.Commands.ModeAt(kRizEzeziLogoSlot).ButtonEnabled, net);
+  EXPECT_EQ(app.Buffer(kRizEzeziLogoSlot).IsEmpty(), !net);
+  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("mnuFileRestore"))->isEnabled());
+
+  // A second opening reads the state file, not the other pictures.
+  Trigger(*window, "mnuFileClose");
+  ASSERT_FALSE(app.Game.GameOpen);
+  OpenThroughWindow(*window, game, {});
+  ASSERT_TRUE(app.Game.GameOpen);
+  EXPECT_TRUE(app.Buffer(kScratchSlot).IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, OpenEachEdition,
+    ::testing::Values(OpenCase{"ORN", "Low", "data/gfx/res/guimain.rx", "800 x 600", false},
+                      OpenCase{"ORN", "High", "data/gfx/res/guimainh.rx", "1024 x 768", false},
+                      OpenCase{"ZAR", "", "data/gfx/res/guimain.rx", "800 x 600", false},
+                      OpenCase{"ZAR", "", "data/gfx/res/guimain.rx", "800 x 600", true}),
+    [](const ::testing::TestParamInfo<OpenCase>& param) {
+      return std::string(param.param.edition) + param.param.resolution +
+             (param.param.upperCase ? "UpperCase" : "");
+    });
+
+TEST_F(OpenGameTest, CancelToTheSaveQuestionKeepsTheGameOpen) {
+  const QString game = MakeGame(QStringLiteral("ORN"));
+  auto window = ShowWindow();
+  OpenThroughWindow(*window, game, QStringLiteral("Low"));
+  ASSERT_TRUE(app.Game.GameOpen);
+  app.Game.PictureChanged[kLeftDecorationSlot] = true;
+  app.Game.FromGame[kLeftDecorationSlot] = false;
+
+  for (const char* action : {"mnuFileClose", "mnuFileOpen", "mnuFileExit", "close box"}) {
+    SeenBox seen;
+    AnswerNextBox(window.get(), QMessageBox::Cancel, &seen);
+    if (QLatin1String(action) == QLatin1String("close box")) {
+      window->close();
+      QApplication::processEvents();
+    } else {
+      Trigger(*window, action);
+    }
+    EXPECT_TRUE(seen.shown) << action;
+    EXPECT_EQ(seen.text, app.Language[111]) << action;
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << action;
+    EXPECT_TRUE(app.Game.GameOpen) << action;
+    EXPECT_TRUE(window->isVisible()) << action;
+  }
+}
+
+TEST_F(OpenGameTest, RestorePutsTheGameFilesBackAndForgetsTheGame) {
+  const QString game = MakeGame(QStringLiteral("ZAR"));
+  const QByteArray container = Bytes(game, QStringLiteral("data/gfx/res/guimain.rx"));
+  const QByteArray palette = Bytes(game, QStringLiteral("data/gfx/setup.bbm"));
+  auto window = ShowWindow();
+  OpenThroughWindow(*window, game, {});
+  ASSERT_TRUE(app.Game.GameOpen);
+  const QString gameFolder = app.Game.GameFolder;
+  // Unsaved changes do not stop a restore: the style no longer belongs to the restored files.
+  app.Game.PictureChanged[kLogoSlot] = true;
+  app.Game.FromGame[kLogoSlot] = false;
+
+  Trigger(*window, "mnuFileRestore");
+
+  EXPECT_FALSE(app.Game.GameOpen);
+  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/res/guimain.rx")), container);
+  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/setup.bbm")), palette);
+  for (const char* name : {"MNX.dat", "data/gfx/res/RollBack.mnx", "data/gfx/RollBack.mnx"}) {
+    EXPECT_FALSE(FileExists(ResolveIn(game, QString::fromLatin1(name)))) << name;
+  }
+  EXPECT_TRUE(ReadSetting(app, gameFolder).isEmpty());
+}
+
+TEST_F(OpenGameTest, RestoreWithAMissingCopyChangesNothingAndSaysSo) {
+  const QString game = MakeGame(QStringLiteral("ORN"));
+  auto window = ShowWindow();
+  OpenThroughWindow(*window, game, QStringLiteral("High"));
+  ASSERT_TRUE(app.Game.GameOpen);
+  const QByteArray container = Bytes(game, QStringLiteral("data/gfx/res/guimainh.rx"));
+  const QByteArray palette = Bytes(game, QStringLiteral("data/gfx/setup.bbm"));
+  QFile::remove(ResolveIn(game, QStringLiteral("data/gfx/RollBack.mnx")));
+
+  SeenBox seen;
+  AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
+  Trigger(*window, "mnuFileRestore");
+
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/res/guimainh.rx")), container);
+  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/setup.bbm")), palette);
+  EXPECT_TRUE(FileExists(ResolveIn(game, QStringLiteral("MNX.dat"))));
+  EXPECT_TRUE(FileExists(ResolveIn(game, QStringLiteral("data/gfx/res/RollBack.mnx"))));
+}
+
+}  // namespace
+}  // namespace qor::test
