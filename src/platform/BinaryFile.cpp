@@ -6,8 +6,6 @@
 #include "platform/GamePath.h"
 
 namespace qor {
-namespace {
-
 QorError FileError(const QFile& file, const QString& what) {
   const QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());
   switch (file.error()) {
@@ -21,8 +19,6 @@ QorError FileError(const QFile& file, const QString& what) {
       return QorError(kErrDeviceIo, QStringLiteral("Device I/O error (%1)").arg(detail));
   }
 }
-
-}  // namespace
 
 BinaryFile::BinaryFile(const QString& path, Mode mode) : m_path(ResolvePath(path)) {
   m_file.setFileName(m_path);

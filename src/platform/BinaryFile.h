@@ -40,6 +40,9 @@ class BinaryFile {
   QFile m_file;
 };
 
+// The error record of a failed operation on file; what names the operation.
+QorError FileError(const QFile& file, const QString& what);
+
 // Little-endian values as the game's files store them.
 template <typename T>
 T BinaryFile::ReadValueAt(std::int64_t offset) {

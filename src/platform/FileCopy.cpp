@@ -10,26 +10,13 @@
 #include <cstring>
 
 #include "app/QorError.h"
+#include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
 
 namespace qor {
 namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
-
-QorError FileError(const QFile& file, const QString& what) {
-  const QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-      return QorError(kErrPermission, QStringLiteral("Permission denied (%1)").arg(detail));
-    case QFileDevice::ResourceError:
-      return QorError(kErrDiskFull, QStringLiteral("Disk full (%1)").arg(detail));
-    case QFileDevice::OpenError:
-      return QorError(kErrPathAccess, QStringLiteral("Path/File access error (%1)").arg(detail));
-    default:
-      return QorError(kErrDeviceIo, QStringLiteral("Device I/O error (%1)").arg(detail));
-  }
-}
 
 QorError SystemError(int error, const QString& what, const QString& path) {
   const QString detail =
