@@ -305,12 +305,22 @@ bool BuildBlendPicture(AppState& app, int working, int fill) {
     Flag(game.ReloadAllowed, s) = !Flag(game.FromGame, s);
   }
 
-  FreeDIB(app, working);
   const int width = PixelsX(slot.CanvasWidth);
   const int height = PixelsY(slot.CanvasHeight);
+  PictureBuffer& buffer = app.Buffer(working);
   // A slot without a canvas has no picture to place.
-  if (width < 1 || height < 1) return false;
-  app.Buffer(working) = CreateDIB(app, width, height, 8, working);
+  if (width < 1 || height < 1) {
+    FreeDIB(app, working);
+    return false;
+  }
+  if (buffer.Width() == width && buffer.Height() == height) {
+    // The last blend's picture has the size already; every pixel is filled below, so only
+    // the colour table is new. Blending again is this common, and fresh memory is not cheap.
+    buffer.Colours() = CreateDIB(app, 1, 1, 8, working).Colours();
+  } else {
+    FreeDIB(app, working);
+    buffer = CreateDIB(app, width, height, 8, working);
+  }
   FillDIB(app, working, fill);
 
   const PictureSlot& placed = app.Slot(working);

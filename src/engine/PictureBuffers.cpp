@@ -21,9 +21,8 @@ RgbQuad Quad(const ColourEntry& entry) { return RgbQuad{entry.Blue, entry.Green,
 PictureBuffer CreateDIB(const AppState& app, int width, int height, int bits, int palette) {
   if (bits != 8) throw QorError(kErrInvalidCall, QStringLiteral("Only 8-bit pictures"));
   if (width < 1 || height < 1) {
-    throw QorError(kErrInvalidPicture, QStringLiteral("Invalid picture size %1 x %2")
-                                           .arg(width)
-                                           .arg(height));
+    throw QorError(kErrInvalidPicture,
+                   QStringLiteral("Invalid picture size %1 x %2").arg(width).arg(height));
   }
   PictureBuffer buffer(width, height);
   if (palette >= 0) {
@@ -85,6 +84,51 @@ void FillDIB(AppState& app, int n, int entry) {
   }
 }
 
+std::array<std::int64_t, 256> CountEntryUse(const PictureBuffer& buffer) {
+  // Pictures are mostly runs of one entry. A run of whole eight-byte words is counted in a
+  // register; other words go to four tables in turn, so that neighbouring equal pixels do
+  // not wait on one counter.
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+  std::array<std::array<std::uint32_t, kPaletteSize>, 4> lanes{};
+  std::array<std::int64_t, kPaletteSize> runs{};
+  const int width = buffer.Width();
+  for (int r = 0; r < buffer.Height(); ++r) {
+    const std::uint8_t* row = buffer.MemoryRow(r);
+    std::uint8_t runEntry = row[0];
+    std::int64_t runLength = 0;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, row + x, sizeof word);
+      if (word == kEveryByte * runEntry) {
+        runLength += 8;
+        continue;
+      }
+      if (word == kEveryByte * row[x]) {
+        runs[runEntry] += runLength;
+        runEntry = row[x];
+        runLength = 8;
+        continue;
+      }
+      ++lanes[0][row[x]];
+      ++lanes[1][row[x + 1]];
+      ++lanes[2][row[x + 2]];
+      ++lanes[3][row[x + 3]];
+      ++lanes[0][row[x + 4]];
+      ++lanes[1][row[x + 5]];
+      ++lanes[2][row[x + 6]];
+      ++lanes[3][row[x + 7]];
+    }
+    runs[runEntry] += runLength;
+    for (; x < width; ++x) ++lanes[0][row[x]];
+  }
+  std::array<std::int64_t, kPaletteSize> used{};
+  for (std::size_t k = 0; k < used.size(); ++k) {
+    used[k] = runs[k] + lanes[0][k] + lanes[1][k] + lanes[2][k] + lanes[3][k];
+  }
+  return used;
+}
+
 void RemapDIB(AppState& app, int n) {
   CheckNumber(n);
   SlotPalette& palette = app.Palette(n);
@@ -94,28 +138,14 @@ void RemapDIB(AppState& app, int n) {
   for (int k = 0; k < kPaletteSize; ++k) remap[static_cast<std::size_t>(k)] = palette[k].Remap;
 
   // Count the entries in use first: most pictures need no pixel moved, and then one
-  // read-only pass is all the work. Four tables keep neighbouring equal pixels from
-  // stalling on the same counter.
-  std::array<std::array<std::uint32_t, kPaletteSize>, 4> partial{};
-  const int width = buffer.Width();
-  for (int r = 0; r < buffer.Height(); ++r) {
-    const std::uint8_t* row = buffer.MemoryRow(r);
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-      ++partial[0][row[x]];
-      ++partial[1][row[x + 1]];
-      ++partial[2][row[x + 2]];
-      ++partial[3][row[x + 3]];
-    }
-    for (; x < width; ++x) ++partial[0][row[x]];
-  }
-  std::array<std::int64_t, kPaletteSize> used{};
+  // read-only pass is all the work.
+  const std::array<std::int64_t, kPaletteSize> used = CountEntryUse(buffer);
   bool moves = false;
   for (std::size_t k = 0; k < used.size(); ++k) {
-    used[k] = std::int64_t{partial[0][k]} + partial[1][k] + partial[2][k] + partial[3][k];
     if (used[k] > 0 && remap[k] != k) moves = true;
   }
 
+  const int width = buffer.Width();
   if (moves) {
     for (int r = 0; r < buffer.Height(); ++r) {
       std::uint8_t* row = buffer.MemoryRow(r);

@@ -3,6 +3,7 @@
 // buffer, giving it its palette's colours, reading and writing its pixels, and moving pixels
 // by the palette's Remap column while counting how often each entry is used.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,6 +32,9 @@ std::vector<std::uint8_t> ReadDIBPixels(const AppState& app, int n);
 
 // Sets every picture pixel of buffer n (not the row padding) to the entry.
 void FillDIB(AppState& app, int n, int entry);
+
+// How many pixels of the picture use each entry.
+std::array<std::int64_t, 256> CountEntryUse(const PictureBuffer& buffer);
 
 // Moves every pixel of buffer n to its entry's Remap and recounts palette n's Count. Buffer 0
 // keeps adding to the counts and keeps its Remap column, since it is applied to every

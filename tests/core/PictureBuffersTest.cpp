@@ -11,7 +11,8 @@ namespace {
 std::vector<std::uint8_t> NumberedGrid(int w, int h) {
   std::vector<std::uint8_t> grid(static_cast<std::size_t>(w * h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) grid[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(10 * y + x);
+    for (int x = 0; x < w; ++x)
+      grid[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(10 * y + x);
   return grid;
 }
 
@@ -21,7 +22,8 @@ void IdentityRemap(SlotPalette& palette) {
 
 TEST(CreateDIB, StrideIsTheRowRoundedUpToFourBytes) {
   AppState app;
-  const std::pair<int, int> cases[] = {{1, 4}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 12}, {1023, 1024}};
+  const std::pair<int, int> cases[] = {{1, 4}, {3, 4},  {4, 4},      {5, 8},
+                                       {8, 8}, {9, 12}, {1023, 1024}};
   for (const auto& [width, stride] : cases) {
     const PictureBuffer buffer = CreateDIB(app, width, 2, 8, -1);
     EXPECT_EQ(buffer.Stride(), stride) << "width " << width;
@@ -157,6 +159,41 @@ TEST(PictureBuffers, NumbersOutsideTheTableAreErrors) {
   app.Buffer(1) = CreateDIB(app, 2, 2, 8, -1);
   EXPECT_THROW(FillDIB(app, 1, 256), QorError);
   EXPECT_THROW(WriteDIBPixels(app, 1, std::vector<std::uint8_t>(3)), QorError);
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// Counting takes whole eight-pixel runs in one step; every mix of runs and single pixels must
+// still give each entry's exact number.
+TEST(CountEntryUse, EqualsAPlainCountForRunsAndMixedPixels) {
+  const struct {
+    int width;
+    int height;
+    int (*pixel)(int x, int y);
+  } cases[] = {
+      {1, 1, [](int, int) { return 7; }},
+      {64, 3, [](int, int) { return 200; }},
+      {61, 5, [](int x, int) { return x < 30 ? 4 : 9; }},
+      {40, 4, [](int x, int y) { return (x / 8 + y) % 3; }},
+      {37, 6, [](int x, int y) { return (x / 5 + y) % 4; }},
+      {33, 3, [](int x, int y) { return (x * 31 + y * 17) % 256; }},
+      {24, 2, [](int x, int) { return x == 16 ? 1 : 0; }},
+  };
+  for (const auto& c : cases) {
+    Dib dib(c.width, c.height);
+    std::array<std::int64_t, 256> expected{};
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        dib.At(x, y) = static_cast<std::uint8_t>(c.pixel(x, y));
+        ++expected[static_cast<std::size_t>(c.pixel(x, y))];
+      }
+    }
+    EXPECT_EQ(CountEntryUse(dib), expected) << c.width << " x " << c.height;
+  }
 }
 
 }  // namespace
