@@ -1,6 +1,7 @@
 #include "gamefiles/SpriteContainer.h"
 
 #include <QByteArray>
+#include <QtEndian>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -116,10 +117,12 @@ bool PopulateGraphics(AppState& app) {
       entry.RecordOffset = offset;
       // A record that does not fit in the file, or has a negative size, is a bad container.
       if (offset + RxEntry::kHeaderSize > length) return;
-      entry.Width = file.ReadValueAt<std::int16_t>(offset);
-      entry.Height = file.ReadValueAt<std::int16_t>(offset + 2);
-      entry.Value1 = file.ReadValueAt<std::int32_t>(offset + 4);
-      entry.Value2 = file.ReadValueAt<std::int32_t>(offset + 8);
+      unsigned char header[RxEntry::kHeaderSize];
+      file.ReadAt(offset, header, sizeof header);
+      entry.Width = qFromLittleEndian<std::int16_t>(header);
+      entry.Height = qFromLittleEndian<std::int16_t>(header + 2);
+      entry.Value1 = qFromLittleEndian<std::int32_t>(header + 4);
+      entry.Value2 = qFromLittleEndian<std::int32_t>(header + 8);
       if (entry.Width < 0 || entry.Height < 0) return;
       offset = entry.PixelOffset() + entry.PixelCount();
       if (offset > length) return;
