@@ -20,6 +20,7 @@
 #include "dialogs/HelpViewer.h"
 #include "dialogs/frmBrowse.h"
 #include "editor/Icons.h"
+#include "engine/Drawing.h"
 #include "engine/PictureBuffers.h"
 #include "gamefiles/GameCommands.h"
 #include "gamefiles/SaveToGame.h"
@@ -89,21 +90,20 @@ constexpr int kHandleHeight = 19;
 
 // Sets up one scroll bar of the preview from scratch or keeps it; returns the visible
 // source extent.
-int FitPreviewAxis(AppState& app, QScrollBar* bar, Command command, int inner, int extent,
-                   double factor, bool reset) {
-  const int zoomed = RoundHalfEven(factor * extent);
-  if (inner < zoomed) {
-    const int visible = RoundHalfEven(inner / factor);
+int SetPreviewScrollBar(AppState& app, QScrollBar* bar, Command command, int inner, int extent,
+                        double factor, bool reset) {
+  const PreviewAxis axis = FitPreviewAxis(inner, extent, factor);
+  if (axis.Scrolls) {
     if (reset) {
       bar->setValue(0);
       bar->setMinimum(0);
-      bar->setMaximum(extent - visible);
-      bar->setPageStep(visible);
-      bar->setSingleStep(RoundHalfEven(visible / 10.0) + 1);
+      bar->setMaximum(axis.Maximum);
+      bar->setPageStep(axis.LargeChange);
+      bar->setSingleStep(axis.SmallChange);
       app.Commands.Enable(command, true);
       bar->setEnabled(true);
     }
-    return visible;
+    return axis.Visible;
   }
   if (reset) {
     app.Commands.Disable(command);
@@ -946,9 +946,9 @@ void frmStyleEditor::DrawPreview(bool resetScrollBars) {
   const PictureBuffer* preview = slot >= 0 && slot < kSlotCount ? &m_app.Buffer(slot) : nullptr;
   if (preview && !preview->IsEmpty()) {
     const double factor = m_app.Game.ZoomLevel / 100.0;
-    const int sw = FitPreviewAxis(m_app, m_hsbPicture, Command::hsbPicture, surface->width(),
+    const int sw = SetPreviewScrollBar(m_app, m_hsbPicture, Command::hsbPicture, surface->width(),
                                   preview->Width(), factor, resetScrollBars);
-    const int sh = FitPreviewAxis(m_app, m_vsbPicture, Command::vsbPicture, surface->height(),
+    const int sh = SetPreviewScrollBar(m_app, m_vsbPicture, Command::vsbPicture, surface->height(),
                                   preview->Height(), factor, resetScrollBars);
     const int dw = RoundHalfEven(factor * sw);
     const int dh = RoundHalfEven(factor * sh);

@@ -32,14 +32,6 @@ constexpr int kCheckValueLimit = 32000;  // check values are 0 to 31999
 const QString kOpenCodeSource = QStringLiteral("frmStyleEditor_mnuFileOpen");
 const QString kRestoreCodeSource = QStringLiteral("frmStyleEditor_mnuFileRestore");
 
-QString ContainerCopyPath(const QString& gameFolder) {
-  return ResolveIn(gameFolder, QStringLiteral("data/gfx/res/RollBack.mnx"));
-}
-
-QString PaletteCopyPath(const QString& gameFolder) {
-  return ResolveIn(gameFolder, QStringLiteral("data/gfx/RollBack.mnx"));
-}
-
 bool HasUnsavedChanges(const GameState& game) {
   for (int n = 1; n <= kTextColoursFlag; ++n) {
     if (game.HasUnsavedChanges(n)) return true;

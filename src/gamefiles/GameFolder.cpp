@@ -190,10 +190,8 @@ void BrowseOk(AppState& app, BrowseState& browse, const QString& folder) {
 
   const bool marked = !ReadSetting(app, gameFolder).isEmpty();
   const bool state = FileExists(StateFilePath(gameFolder));
-  const bool containerCopy =
-      FileExists(ResolveIn(gameFolder, QStringLiteral("data/gfx/res/RollBack.mnx")));
-  const bool paletteCopy =
-      FileExists(ResolveIn(gameFolder, QStringLiteral("data/gfx/RollBack.mnx")));
+  const bool containerCopy = FileExists(ContainerCopyPath(gameFolder));
+  const bool paletteCopy = FileExists(PaletteCopyPath(gameFolder));
   const bool allFiles = state && containerCopy && paletteCopy;
   const bool noFiles = !state && !containerCopy && !paletteCopy;
 

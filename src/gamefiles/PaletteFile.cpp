@@ -46,8 +46,16 @@ bool HasMenuPaletteLayout(BinaryFile& file) {
 
 }  // namespace
 
+QString PaletteFileToRead(const QString& gameFolder) {
+  return FirstExisting(gameFolder, {kSetupBbm, kSetupLbm});
+}
+
+QString PaletteFileToWrite(const QString& gameFolder) {
+  return FirstExisting(gameFolder, {kSetupLbm, kSetupBbm});
+}
+
 bool ReadPalette(AppState& app) {
-  const QString path = FirstExisting(app.Game.GameFolder, {kSetupBbm, kSetupLbm});
+  const QString path = PaletteFileToRead(app.Game.GameFolder);
   if (path.isEmpty()) return false;
 
   bool read = false;
@@ -90,7 +98,7 @@ bool ReadPalette(AppState& app) {
 }
 
 bool SavePalette(AppState& app) {
-  const QString path = FirstExisting(app.Game.GameFolder, {kSetupLbm, kSetupBbm});
+  const QString path = PaletteFileToWrite(app.Game.GameFolder);
   if (path.isEmpty()) return false;
 
   bool saved = false;

@@ -18,4 +18,9 @@ bool ReadPalette(AppState& app);
 // reported; the result says whether the colours were written.
 bool SavePalette(AppState& app);
 
+// The menu palette file ReadPalette reads ("setup.bbm" before "setup.lbm") and the one
+// SavePalette writes ("setup.lbm" before "setup.bbm"); empty when the game has neither.
+QString PaletteFileToRead(const QString& gameFolder);
+QString PaletteFileToWrite(const QString& gameFolder);
+
 }  // namespace qor

@@ -23,19 +23,14 @@ enum : int {
 // The code source keeps the misspelling the error box has always shown.
 const QString kSaveCodeSource = QStringLiteral("frmStydleEditor_mnuFileSave");
 
-// The palette file SavePalette writes: "setup.lbm" when the game has one, else "setup.bbm".
-QString PaletteFileToWrite(const QString& gameFolder) {
-  const QString lbm = ResolveIn(gameFolder, QStringLiteral("data/gfx/setup.lbm"));
-  if (FileExists(lbm)) return lbm;
-  return ResolveIn(gameFolder, QStringLiteral("data/gfx/setup.bbm"));
-}
-
 // A save that fails half way leaves the game with pictures that do not match its palette or
 // its state file; every file is opened for writing first so a missing or locked one stops
 // the save before anything is written.
 void RequireWritableGameFiles(const GameState& game) {
-  for (const QString& path :
-       {game.ContainerPath, PaletteFileToWrite(game.GameFolder), StateFilePath(game.GameFolder)}) {
+  QString palette = PaletteFileToWrite(game.GameFolder);
+  // With no palette file at all, the open below reports the one the game should have.
+  if (palette.isEmpty()) palette = ResolveIn(game.GameFolder, QStringLiteral("data/gfx/setup.bbm"));
+  for (const QString& path : {game.ContainerPath, palette, StateFilePath(game.GameFolder)}) {
     BinaryFile file(path, BinaryFile::Mode::Update);
   }
 }

@@ -48,6 +48,14 @@ QByteArray StateFile::ToBytes() const {
 
 QString StateFilePath(const QString& gameFolder) { return ResolveIn(gameFolder, kStateFileName); }
 
+QString ContainerCopyPath(const QString& gameFolder) {
+  return ResolveIn(gameFolder, QStringLiteral("data/gfx/res/RollBack.mnx"));
+}
+
+QString PaletteCopyPath(const QString& gameFolder) {
+  return ResolveIn(gameFolder, QStringLiteral("data/gfx/RollBack.mnx"));
+}
+
 StateFile ReadStateFile(const QString& path) {
   BinaryFile file(path, BinaryFile::Mode::Read);
   return StateFile::FromBytes(file.ReadAt(0, StateFile::kSize));

@@ -41,6 +41,11 @@ struct StateFile {
 // The state file's path in the game folder.
 QString StateFilePath(const QString& gameFolder);
 
+// The rollback copies of the container and of the menu palette file, as they were before the
+// game was first opened.
+QString ContainerCopyPath(const QString& gameFolder);
+QString PaletteCopyPath(const QString& gameFolder);
+
 // Reads the whole file; a file shorter than 1039 bytes is a failure. Throws QorError.
 StateFile ReadStateFile(const QString& path);
 
