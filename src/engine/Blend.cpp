@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,37 +48,84 @@ void CopyColour(ColourEntry& to, const ColourEntry& from) {
   to.Colour = from.Colour;
 }
 
-// Answers FindListColour for a list while it is being filled or after it was sorted, without
-// walking all 1793 items for each of up to 1785 entries.
-class ListPositions {
+// Colour to position, for the few thousand colours of one blend: open addressing in two
+// flat arrays, since a node per colour made the blend mostly memory allocation.
+class ColourPositions {
  public:
-  explicit ListPositions(const ColourList& list) : m_list(list) {
-    m_positions.reserve(static_cast<std::size_t>(kColourListSize) * 2);
-    // From the back, so the first of equal colours is the one kept.
-    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
-      m_positions[list[static_cast<std::size_t>(i)].Colour] = i;
+  ColourPositions() : m_keys(kCapacity, kEmpty), m_values(kCapacity, -1) {}
+
+  int Find(PackedColour colour) const {
+    if (colour == kEmpty) return m_emptyKeyValue;
+    for (std::size_t i = Slot(colour);; i = (i + 1) & kMask) {
+      if (m_keys[i] == colour) return m_values[i];
+      if (m_keys[i] == kEmpty) return -1;
     }
   }
 
-  int Find(PackedColour colour) const {
-    const auto found = m_positions.find(colour);
-    return found == m_positions.end() ? -1 : found->second;
-  }
-
-  // An item at position took colour; the items behind it are still unfilled.
-  void Filled(int position, PackedColour colour) {
-    m_positions.emplace(colour, position);
-    const auto next = static_cast<std::size_t>(position) + 1;
-    if (next < m_list.size()) {
-      m_positions[kUnfilledColour] = position + 1;
-    } else {
-      m_positions.erase(kUnfilledColour);
+  // Keeps the position already held for colour unless replace is set.
+  void Put(PackedColour colour, int position, bool replace) {
+    if (colour == kEmpty) {
+      if (replace || m_emptyKeyValue < 0) m_emptyKeyValue = position;
+      return;
+    }
+    std::size_t i = Slot(colour);
+    while (m_keys[i] != kEmpty && m_keys[i] != colour) i = (i + 1) & kMask;
+    if (m_keys[i] == kEmpty) {
+      m_keys[i] = colour;
+      m_values[i] = position;
+    } else if (replace) {
+      m_values[i] = position;
     }
   }
 
  private:
-  const ColourList& m_list;
-  std::unordered_map<PackedColour, int> m_positions;
+  // Twice the longest list, a power of two.
+  static constexpr std::size_t kCapacity = 4096;
+  static constexpr std::size_t kMask = kCapacity - 1;
+  static constexpr PackedColour kEmpty = INT32_MIN;
+
+  static std::size_t Slot(PackedColour colour) {
+    return (static_cast<std::uint32_t>(colour) * 2654435761U >> 20) & kMask;
+  }
+
+  std::vector<PackedColour> m_keys;
+  std::vector<int> m_values;
+  int m_emptyKeyValue = -1;
+};
+
+// Answers FindListColour for a list while it is being filled or after it was sorted, without
+// walking all 1793 items for each of up to 1785 entries.
+class ListPositions {
+ public:
+  explicit ListPositions(const ColourList& list) : m_size(list.size()) {
+    bool unfilled = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      // The first of equal colours is the one kept.
+      const PackedColour colour = list[i].Colour;
+      if (colour == kUnfilledColour) {
+        if (!unfilled) m_firstUnfilled = static_cast<int>(i);
+        unfilled = true;
+        continue;
+      }
+      m_positions.Put(colour, static_cast<int>(i), false);
+    }
+  }
+
+  int Find(PackedColour colour) const {
+    return colour == kUnfilledColour ? m_firstUnfilled : m_positions.Find(colour);
+  }
+
+  // An item at position took colour; the items behind it are still unfilled.
+  void Filled(int position, PackedColour colour) {
+    if (colour != kUnfilledColour) m_positions.Put(colour, position, false);
+    const auto next = static_cast<std::size_t>(position) + 1;
+    m_firstUnfilled = next < m_size ? position + 1 : -1;
+  }
+
+ private:
+  std::size_t m_size;
+  ColourPositions m_positions;
+  int m_firstUnfilled = -1;
 };
 
 // NearestColour for many colours over one palette whose colours stay as they are meanwhile:
@@ -95,135 +141,72 @@ class EntrySearch {
       m_green.push_back(entry.Green);
       m_blue.push_back(entry.Blue);
       // The first entry of a colour is the one kept.
-      m_exact.emplace(entry.Colour, i);
+      m_exact.Put(entry.Colour, i, false);
       if (entry.Colour != PackColour(entry.Red, entry.Green, entry.Blue)) m_consistent = false;
     }
-    m_distance.resize(m_entries.size());
   }
 
   int Find(PackedColour colour, int tolerance) {
-    const auto exact = m_exact.find(colour);
-    if (exact != m_exact.end()) return exact->second;
+    const int exact = m_exact.Find(colour);
+    if (exact >= 0) return exact;
     const int red = RedOf(colour);
     const int green = GreenOf(colour);
     const int blue = BlueOf(colour);
     // Without an equal Colour only an entry whose components disagree with its Colour could
     // be at distance 0.
     if (tolerance == 0 && m_consistent && colour == PackColour(red, green, blue)) return -1;
-    const std::size_t n = m_entries.size();
-    int bestDistance = kNoCandidate;
-    for (std::size_t k = 0; k < n; ++k) {
-      const int dr = std::abs(m_red[k] - red);
-      const int dg = std::abs(m_green[k] - green);
-      const int db = std::abs(m_blue[k] - blue);
-      const bool within = dr <= tolerance && dg <= tolerance && db <= tolerance;
-      m_distance[k] = within ? dr + dg + db : kNoCandidate;
-      bestDistance = std::min(bestDistance, m_distance[k]);
+    // The distance and the position in one key: its least is the lowest entry at the
+    // best distance, found in one pass the compiler can vectorise.
+    const int n = static_cast<int>(m_entries.size());
+    int best = kNoCandidate;
+    for (int k = 0; k < n; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      const int dr = std::abs(m_red[at] - red);
+      const int dg = std::abs(m_green[at] - green);
+      const int db = std::abs(m_blue[at] - blue);
+      // All ones past the tolerance turns the key into kNoCandidate, without a branch.
+      const int outside = -static_cast<int>((dr > tolerance) | (dg > tolerance) |
+                                            (db > tolerance));
+      best = std::min(best, (((dr + dg + db) << 8) | k) | (outside & kNoCandidate));
     }
-    if (bestDistance == kNoCandidate) return -1;
-    // The lowest entry at the best distance.
-    for (std::size_t k = 0; k < n; ++k) {
-      if (m_distance[k] == bestDistance) return m_entries[k];
-    }
-    return -1;
+    return best == kNoCandidate ? -1 : m_entries[static_cast<std::size_t>(best & 0xFF)];
   }
 
  private:
-  static constexpr int kNoCandidate = 768;
+  static constexpr int kNoCandidate = INT32_MAX;
   std::vector<int> m_entries;
   std::vector<int> m_red;
   std::vector<int> m_green;
   std::vector<int> m_blue;
-  std::vector<int> m_distance;
-  std::unordered_map<PackedColour, int> m_exact;
+  ColourPositions m_exact;
   bool m_consistent = true;
 };
 
-// Moving a working picture to final entry numbers, with usage counted per source entry.
-class FinalRemap {
- public:
-  FinalRemap(const SlotPalette& palette, PictureBuffer& buffer)
-      : m_palette(palette), m_buffer(buffer) {
-    for (int k = 0; k < kPaletteSize; ++k) {
-      const int map = palette[k].Map;
-      const bool plain = map >= 0 && map < kPaletteSize;
-      // Entries without a usable Map divert the pixel loop to the careful path.
-      m_lookup[static_cast<std::size_t>(k)] =
-          static_cast<std::uint16_t>(plain ? map : (k | kCareful));
+// Pixel by pixel, for a picture with an entry that has no usable Map: the columns whose
+// remaining pixels are skipped after such an entry are remembered. Counts the moved pixels
+// per source entry; false when a pixel had no Map.
+bool CarefulRemap(const SlotPalette& palette, PictureBuffer& buffer, EntryUse& used) {
+  const int width = buffer.Width();
+  std::vector<bool> skipped(static_cast<std::size_t>(width), false);
+  bool complete = true;
+  for (int r = 0; r < buffer.Height(); ++r) {
+    std::uint8_t* row = buffer.MemoryRow(r);
+    for (int x = 0; x < width; ++x) {
+      if (skipped[static_cast<std::size_t>(x)]) continue;
+      const std::uint8_t p = row[x];
+      const int map = palette[p].Map;
+      if (map < 0) {
+        skipped[static_cast<std::size_t>(x)] = true;
+        complete = false;
+        continue;
+      }
+      if (map >= kPaletteSize) throw QorError(kErrOverflow, QStringLiteral("Overflow"));
+      row[x] = static_cast<std::uint8_t>(map);
+      ++used[p];
     }
   }
-
-  // False when some pixel's entry had no Map; that pixel and the rest of its column stay.
-  bool Run() {
-    const int width = m_buffer.Width();
-    for (int r = 0; r < m_buffer.Height(); ++r) {
-      std::uint8_t* row = m_buffer.MemoryRow(r);
-      int x = 0;
-      for (; x + 4 <= width; x += 4) {
-        const std::uint8_t p0 = row[x], p1 = row[x + 1], p2 = row[x + 2], p3 = row[x + 3];
-        const std::uint16_t t0 = m_lookup[p0], t1 = m_lookup[p1], t2 = m_lookup[p2],
-                            t3 = m_lookup[p3];
-        if ((t0 | t1 | t2 | t3) & kCareful) return Careful(r, x);
-        row[x] = static_cast<std::uint8_t>(t0);
-        row[x + 1] = static_cast<std::uint8_t>(t1);
-        row[x + 2] = static_cast<std::uint8_t>(t2);
-        row[x + 3] = static_cast<std::uint8_t>(t3);
-        // Separate tables keep runs of one colour from stalling on a single counter.
-        ++m_used[0][p0];
-        ++m_used[1][p1];
-        ++m_used[2][p2];
-        ++m_used[3][p3];
-      }
-      for (; x < width; ++x) {
-        const std::uint8_t p = row[x];
-        const std::uint16_t t = m_lookup[p];
-        if (t & kCareful) return Careful(r, x);
-        row[x] = static_cast<std::uint8_t>(t);
-        ++m_used[0][p];
-      }
-    }
-    return true;
-  }
-
-  // Pixels counted per source entry.
-  std::uint32_t Used(int entry) const {
-    const auto k = static_cast<std::size_t>(entry);
-    return m_used[0][k] + m_used[1][k] + m_used[2][k] + m_used[3][k];
-  }
-
- private:
-  static constexpr std::uint16_t kCareful = 0x100;
-
-  // Pixel by pixel from (row, column) on, remembering the columns whose remaining pixels are
-  // skipped after an entry without Map.
-  bool Careful(int firstRow, int firstColumn) {
-    const int width = m_buffer.Width();
-    std::vector<bool> skipped(static_cast<std::size_t>(width), false);
-    bool complete = true;
-    for (int r = firstRow; r < m_buffer.Height(); ++r) {
-      std::uint8_t* row = m_buffer.MemoryRow(r);
-      for (int x = r == firstRow ? firstColumn : 0; x < width; ++x) {
-        if (skipped[static_cast<std::size_t>(x)]) continue;
-        const std::uint8_t p = row[x];
-        const int map = m_palette[p].Map;
-        if (map < 0) {
-          skipped[static_cast<std::size_t>(x)] = true;
-          complete = false;
-          continue;
-        }
-        if (map >= kPaletteSize) throw QorError(kErrOverflow, QStringLiteral("Overflow"));
-        row[x] = static_cast<std::uint8_t>(map);
-        ++m_used[0][p];
-      }
-    }
-    return complete;
-  }
-
-  const SlotPalette& m_palette;
-  PictureBuffer& m_buffer;
-  std::array<std::uint16_t, kPaletteSize> m_lookup{};
-  std::array<std::array<std::uint32_t, kPaletteSize>, 4> m_used{};
-};
+  return complete;
+}
 
 bool FailBlend(AppState& app) {
   HideBusy(app);
@@ -410,11 +393,14 @@ bool BuildFinalPalette(AppState& app, ColourList& list) {
     item.Index = static_cast<std::int16_t>(entry);
     if (entry >= 0) finalPalette[entry].Count = item.Count;
   }
+  int freeFrom = 0;
   for (int i = last; i >= 0; --i) {
     ColourListItem& item = list[static_cast<std::size_t>(i)];
     if (item.Index >= 0) continue;
-    const int entry = FindFreeEntry(finalPalette, 0);
+    // Taken entries stay taken, so the next free one lies after the last.
+    const int entry = FindFreeEntry(finalPalette, freeFrom);
     if (entry < 0) break;
+    freeFrom = entry;
     item.Index = static_cast<std::int16_t>(entry);
     ColourEntry& taken = finalPalette[entry];
     taken.Red = RedOf(item.Colour);
@@ -516,16 +502,30 @@ bool RemapToFinalPalette(AppState& app, int working) {
   SlotPalette& finalPalette = app.FinalPalette();
   PictureBuffer& buffer = app.Buffer(working);
 
-  FinalRemap remap(palette, buffer);
-  const bool complete = remap.Run();
+  // The picture was counted when it was built, so the count is usually at hand.
+  const EntryUse use = buffer.CountEntries();
+  std::array<std::uint8_t, kPaletteSize> moves{};
+  bool plain = true;
+  for (int k = 0; k < kPaletteSize; ++k) {
+    const int map = palette[k].Map;
+    const bool usable = map >= 0 && map < kPaletteSize;
+    moves[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(usable ? map : k);
+    if (!usable && use[static_cast<std::size_t>(k)] > 0) plain = false;
+  }
+  EntryUse used{};
+  bool complete = true;
+  if (plain) {
+    TranslatePixels(buffer, moves);
+    used = use;
+  } else {
+    complete = CarefulRemap(palette, buffer, used);
+  }
 
   // From here the working palette counts by final entry numbers.
-  std::array<std::uint32_t, kPaletteSize> used{};
-  for (int k = 0; k < kPaletteSize; ++k) used[static_cast<std::size_t>(k)] = remap.Used(k);
   for (ColourEntry& entry : palette.Entries) entry.Count = 0;
   bool moved = false;
   for (int k = 0; k < kPaletteSize; ++k) {
-    const std::uint32_t n = used[static_cast<std::size_t>(k)];
+    const std::int64_t n = used[static_cast<std::size_t>(k)];
     if (n == 0) continue;
     const int target = palette[k].Map;
     if (target != k) moved = true;

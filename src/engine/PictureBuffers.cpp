@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/QorError.h"
+#include "platform/DibBlit.h"
 
 namespace qor {
 namespace {
@@ -78,55 +79,11 @@ void FillDIB(AppState& app, int n, int entry) {
   if (entry < 0 || entry > 255) {
     throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
   }
-  PictureBuffer& buffer = app.Buffer(n);
-  for (int r = 0; r < buffer.Height(); ++r) {
-    std::memset(buffer.MemoryRow(r), entry, static_cast<std::size_t>(buffer.Width()));
-  }
+  FillPixels(app.Buffer(n), static_cast<std::uint8_t>(entry));
 }
 
 std::array<std::int64_t, 256> CountEntryUse(const PictureBuffer& buffer) {
-  // Pictures are mostly runs of one entry. A run of whole eight-byte words is counted in a
-  // register; other words go to four tables in turn, so that neighbouring equal pixels do
-  // not wait on one counter.
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-  std::array<std::array<std::uint32_t, kPaletteSize>, 4> lanes{};
-  std::array<std::int64_t, kPaletteSize> runs{};
-  const int width = buffer.Width();
-  for (int r = 0; r < buffer.Height(); ++r) {
-    const std::uint8_t* row = buffer.MemoryRow(r);
-    std::uint8_t runEntry = row[0];
-    std::int64_t runLength = 0;
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, row + x, sizeof word);
-      if (word == kEveryByte * runEntry) {
-        runLength += 8;
-        continue;
-      }
-      if (word == kEveryByte * row[x]) {
-        runs[runEntry] += runLength;
-        runEntry = row[x];
-        runLength = 8;
-        continue;
-      }
-      ++lanes[0][row[x]];
-      ++lanes[1][row[x + 1]];
-      ++lanes[2][row[x + 2]];
-      ++lanes[3][row[x + 3]];
-      ++lanes[0][row[x + 4]];
-      ++lanes[1][row[x + 5]];
-      ++lanes[2][row[x + 6]];
-      ++lanes[3][row[x + 7]];
-    }
-    runs[runEntry] += runLength;
-    for (; x < width; ++x) ++lanes[0][row[x]];
-  }
-  std::array<std::int64_t, kPaletteSize> used{};
-  for (std::size_t k = 0; k < used.size(); ++k) {
-    used[k] = runs[k] + lanes[0][k] + lanes[1][k] + lanes[2][k] + lanes[3][k];
-  }
-  return used;
+  return buffer.CountEntries();
 }
 
 void RemapDIB(AppState& app, int n) {
@@ -145,13 +102,7 @@ void RemapDIB(AppState& app, int n) {
     if (used[k] > 0 && remap[k] != k) moves = true;
   }
 
-  const int width = buffer.Width();
-  if (moves) {
-    for (int r = 0; r < buffer.Height(); ++r) {
-      std::uint8_t* row = buffer.MemoryRow(r);
-      for (int x = 0; x < width; ++x) row[x] = remap[row[x]];
-    }
-  }
+  if (moves) TranslatePixels(buffer, remap);
 
   // Counted locally, then added, so buffer 0 accumulates over successive pictures.
   std::array<std::int64_t, kPaletteSize> counts{};

@@ -20,6 +20,9 @@ struct RgbQuad {
 
 using ColourTable = std::array<RgbQuad, 256>;
 
+// Pixels per colour table entry.
+using EntryUse = std::array<std::int64_t, 256>;
+
 class Dib {
  public:
   Dib() = default;
@@ -36,7 +39,12 @@ class Dib {
   int Height() const { return m_height; }
   int Stride() const { return m_stride; }
 
-  std::uint8_t* Bits() { return m_pixels.data(); }
+  // Every mutable way to the pixels forgets the kept entry count, so a pointer from one of
+  // them must not be written through after the picture was counted again.
+  std::uint8_t* Bits() {
+    m_useKnown = false;
+    return m_pixels.data();
+  }
   const std::uint8_t* Bits() const { return m_pixels.data(); }
   std::size_t ImageSize() const { return m_pixels.size(); }
 
@@ -55,6 +63,16 @@ class Dib {
   ColourTable& Colours() { return m_colours; }
   const ColourTable& Colours() const { return m_colours; }
 
+  // Pixels per entry over the picture (row padding left out). The count is kept until the
+  // pixels are next reached for writing, so counting an unchanged picture again is free.
+  const EntryUse& CountEntries() const;
+  bool EntryUseKnown() const { return m_useKnown; }
+  // For a caller that has just written the pixels and knows their count without a pass.
+  void SetEntryUse(const EntryUse& use) {
+    m_use = use;
+    m_useKnown = true;
+  }
+
   // Releases the pixel memory; the buffer becomes empty. The stride and colour table are
   // kept, as a released bitmap's header was.
   void Release();
@@ -65,6 +83,8 @@ class Dib {
   int m_stride = 0;
   std::vector<std::uint8_t> m_pixels;
   ColourTable m_colours{};
+  mutable EntryUse m_use{};
+  mutable bool m_useKnown = false;
 };
 
 }  // namespace qor

@@ -1,5 +1,7 @@
 #include "platform/DibBlit.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -19,16 +21,108 @@ bool ClipCopy(const Dib& dst, int& dx, int& dy, const Dib& src, int& sx, int& sy
   return width > 0 && height > 0;
 }
 
+// The only entry of a picture known to be filled with one, or -1.
+int KnownFillEntry(const Dib& dib) {
+  if (!dib.EntryUseKnown()) return -1;
+  const std::int64_t area = static_cast<std::int64_t>(dib.Width()) * dib.Height();
+  const EntryUse& use = dib.CountEntries();
+  for (std::size_t k = 0; k < use.size(); ++k) {
+    if (use[k] == area) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void TranslateScalar(std::uint8_t* row, int width, const std::uint8_t* table) {
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const std::uint8_t t0 = table[row[x]], t1 = table[row[x + 1]], t2 = table[row[x + 2]],
+                       t3 = table[row[x + 3]];
+    row[x] = t0;
+    row[x + 1] = t1;
+    row[x + 2] = t2;
+    row[x + 3] = t3;
+  }
+  for (; x < width; ++x) row[x] = table[row[x]];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QOR_HAVE_VBMI_PATH 1
+// Two 128-entry byte permutes and a select on the top bit look up 64 pixels at once.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void TranslateVbmi(
+    std::uint8_t* row, int width, const std::uint8_t* table) {
+  const __m512i t0 = _mm512_loadu_si512(table);
+  const __m512i t1 = _mm512_loadu_si512(table + 64);
+  const __m512i t2 = _mm512_loadu_si512(table + 128);
+  const __m512i t3 = _mm512_loadu_si512(table + 192);
+  int x = 0;
+  for (; x + 64 <= width; x += 64) {
+    const __m512i pixels = _mm512_loadu_si512(row + x);
+    const __m512i low = _mm512_permutex2var_epi8(t0, pixels, t1);
+    const __m512i high = _mm512_permutex2var_epi8(t2, pixels, t3);
+    _mm512_storeu_si512(row + x,
+                        _mm512_mask_blend_epi8(_mm512_movepi8_mask(pixels), low, high));
+  }
+  if (x < width) {
+    const __mmask64 tail = (~0ULL) >> (64 - (width - x));
+    const __m512i pixels = _mm512_maskz_loadu_epi8(tail, row + x);
+    const __m512i low = _mm512_permutex2var_epi8(t0, pixels, t1);
+    const __m512i high = _mm512_permutex2var_epi8(t2, pixels, t3);
+    _mm512_mask_storeu_epi8(row + x, tail,
+                            _mm512_mask_blend_epi8(_mm512_movepi8_mask(pixels), low, high));
+  }
+}
+#endif
+
+using TranslateRow = void (*)(std::uint8_t*, int, const std::uint8_t*);
+
+TranslateRow ChooseTranslate() {
+#ifdef QOR_HAVE_VBMI_PATH
+  if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
+    return TranslateVbmi;
+  }
+#endif
+  return TranslateScalar;
+}
+
 }  // namespace
 
 bool BlitCopy(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int width, int height) {
   if (dst.IsEmpty() || src.IsEmpty()) return false;
   if (!ClipCopy(dst, dx, dy, src, sx, sy, width, height)) return true;
+  const int fill = KnownFillEntry(dst);
   for (int y = 0; y < height; ++y) {
     std::memmove(dst.PictureRow(dy + y) + dx, src.PictureRow(sy + y) + sx,
                  static_cast<std::size_t>(width));
   }
+  if (fill >= 0 && width == src.Width() && height == src.Height()) {
+    EntryUse use = src.CountEntries();
+    use[static_cast<std::size_t>(fill)] +=
+        static_cast<std::int64_t>(dst.Width()) * dst.Height() -
+        static_cast<std::int64_t>(width) * height;
+    dst.SetEntryUse(use);
+  }
   return true;
+}
+
+void FillPixels(Dib& dib, std::uint8_t entry) {
+  for (int r = 0; r < dib.Height(); ++r) {
+    std::memset(dib.MemoryRow(r), entry, static_cast<std::size_t>(dib.Width()));
+  }
+  EntryUse use{};
+  use[entry] = static_cast<std::int64_t>(dib.Width()) * dib.Height();
+  dib.SetEntryUse(use);
+}
+
+void TranslatePixels(Dib& dib, const std::array<std::uint8_t, 256>& table) {
+  static const TranslateRow translate = ChooseTranslate();
+  const bool known = dib.EntryUseKnown();
+  EntryUse moved{};
+  if (known) {
+    const EntryUse& use = dib.CountEntries();
+    for (std::size_t k = 0; k < use.size(); ++k) moved[table[k]] += use[k];
+  }
+  for (int r = 0; r < dib.Height(); ++r) translate(dib.MemoryRow(r), dib.Width(), table.data());
+  if (known) dib.SetEntryUse(moved);
 }
 
 bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int sx, int sy,

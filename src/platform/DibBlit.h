@@ -7,11 +7,22 @@
 #include <QImage>
 #include <QRgb>
 
+#include <array>
+#include <cstdint>
+
 #include "platform/Dib.h"
 
 namespace qor {
 
+// A whole picture copied onto one filled with a single entry leaves a count that follows
+// from the two, so the destination keeps it.
 bool BlitCopy(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int width, int height);
+
+// Sets every pixel to entry; the picture's count is then known.
+void FillPixels(Dib& dib, std::uint8_t entry);
+
+// Moves every pixel p to table[p]. Row padding is left as it is.
+void TranslatePixels(Dib& dib, const std::array<std::uint8_t, 256>& table);
 
 // Colour-on-colour stretch: every destination pixel takes the source pixel under its centre,
 // whole rows and columns are dropped or repeated, nothing is blended.
