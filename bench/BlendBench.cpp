@@ -126,6 +126,21 @@ void BM_BlendPalettes(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendPalettes)->Unit(benchmark::kMicrosecond);
 
+// The same blend when every picture was changed since the last one, so each is counted anew.
+void BM_BlendPalettesAllChanged(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
+      // Reaching the pixels for writing is what a change does to the kept count.
+      benchmark::DoNotOptimize(f.app.Buffer(s).Bits());
+    }
+    if (!BlendPalettes(f.app, true)) state.SkipWithError("blend failed");
+    benchmark::DoNotOptimize(f.app.Buffer(9).Bits());
+  }
+  state.SetItemsProcessed(state.iterations() * f.pixels);
+}
+BENCHMARK(BM_BlendPalettesAllChanged)->Unit(benchmark::kMicrosecond);
+
 // Floor: every slot picture copied once onto a canvas of its size.
 void BM_BlendPalettesFloor(benchmark::State& state) {
   Fixture& f = Shared();

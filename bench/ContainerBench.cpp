@@ -80,6 +80,8 @@ void BM_RemapDIB(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     f.app.Buffer(4) = original;
+    // A picture just written is counted anew.
+    benchmark::DoNotOptimize(f.app.Buffer(4).Bits());
     f.app.Palette(4)[53].Remap = 60;
     state.ResumeTiming();
     RemapDIB(f.app, 4);

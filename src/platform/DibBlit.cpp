@@ -1,6 +1,8 @@
 #include "platform/DibBlit.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +34,11 @@ int KnownFillEntry(const Dib& dib) {
   return -1;
 }
 
-void TranslateScalar(std::uint8_t* row, int width, const std::uint8_t* table) {
+}  // namespace
+
+namespace detail {
+
+void TranslateRowPlain(std::uint8_t* row, int width, const std::uint8_t* table) {
   int x = 0;
   for (; x + 4 <= width; x += 4) {
     const std::uint8_t t0 = table[row[x]], t1 = table[row[x + 1]], t2 = table[row[x + 2]],
@@ -46,9 +52,12 @@ void TranslateScalar(std::uint8_t* row, int width, const std::uint8_t* table) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#define QOR_HAVE_VBMI_PATH 1
+bool WideTranslateAvailable() {
+  return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+}
+
 // Two 128-entry byte permutes and a select on the top bit look up 64 pixels at once.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void TranslateVbmi(
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void TranslateRowWide(
     std::uint8_t* row, int width, const std::uint8_t* table) {
   const __m512i t0 = _mm512_loadu_si512(table);
   const __m512i t1 = _mm512_loadu_si512(table + 64);
@@ -71,20 +80,14 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void TranslateVbmi(
                             _mm512_mask_blend_epi8(_mm512_movepi8_mask(pixels), low, high));
   }
 }
-#endif
-
-using TranslateRow = void (*)(std::uint8_t*, int, const std::uint8_t*);
-
-TranslateRow ChooseTranslate() {
-#ifdef QOR_HAVE_VBMI_PATH
-  if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
-    return TranslateVbmi;
-  }
-#endif
-  return TranslateScalar;
+#else
+bool WideTranslateAvailable() { return false; }
+void TranslateRowWide(std::uint8_t* row, int width, const std::uint8_t* table) {
+  TranslateRowPlain(row, width, table);
 }
+#endif
 
-}  // namespace
+}  // namespace detail
 
 bool BlitCopy(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int width, int height) {
   if (dst.IsEmpty() || src.IsEmpty()) return false;
@@ -114,7 +117,8 @@ void FillPixels(Dib& dib, std::uint8_t entry) {
 }
 
 void TranslatePixels(Dib& dib, const std::array<std::uint8_t, 256>& table) {
-  static const TranslateRow translate = ChooseTranslate();
+  static const auto translate = detail::WideTranslateAvailable() ? detail::TranslateRowWide
+                                                                 : detail::TranslateRowPlain;
   const bool known = dib.EntryUseKnown();
   EntryUse moved{};
   if (known) {

@@ -33,6 +33,14 @@ bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int s
 bool BlitKeyed(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int width, int height,
                RgbQuad key);
 
+namespace detail {
+// The row loops behind TranslatePixels, open to tests: the wide one looks up 64 pixels at a
+// time and runs only where WideTranslateAvailable says the processor has it.
+void TranslateRowPlain(std::uint8_t* row, int width, const std::uint8_t* table);
+bool WideTranslateAvailable();
+void TranslateRowWide(std::uint8_t* row, int width, const std::uint8_t* table);
+}  // namespace detail
+
 // A top-down indexed copy of the picture with its colour table, for showing it on screen.
 QImage ToQImage(const Dib& dib);
 

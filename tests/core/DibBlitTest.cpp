@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "platform/DibBlit.h"
 
 namespace qor {
@@ -33,6 +36,92 @@ TEST(BlitCopy, CopiesAndClipsToBothPictures) {
 TEST(BlitCopy, FailsOnAnEmptyPicture) {
   Dib dst(2, 2);
   EXPECT_FALSE(BlitCopy(dst, 0, 0, Dib(), 0, 0, 2, 2));
+}
+
+// The count of the pixels as they are, without the kept one.
+EntryUse PlainCount(const Dib& dib) {
+  EntryUse use{};
+  for (int y = 0; y < dib.Height(); ++y)
+    for (int x = 0; x < dib.Width(); ++x) ++use[dib.At(x, y)];
+  return use;
+}
+
+TEST(EntryCount, KeptCountAlwaysMatchesThePixels) {
+  // Each step changes a picture that was counted before it; the count asked for afterwards
+  // must be the pixels' own, whether kept, carried over or counted again.
+  const Dib whole = Numbered(3, 2);
+  const Dib bigger = Numbered(6, 5);
+  std::array<std::uint8_t, 256> swap{};
+  for (int k = 0; k < 256; ++k) swap[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(255 - k);
+  const struct {
+    const char* name;
+    std::function<void(Dib&)> step;
+  } steps[] = {
+      {"fill", [](Dib& d) { FillPixels(d, 7); }},
+      {"write through a row", [](Dib& d) { d.PictureRow(1)[2] = 99; }},
+      {"write through At", [](Dib& d) { d.At(0, 0) = 42; }},
+      {"whole picture onto a filled one", [&](Dib& d) {
+         FillPixels(d, 7);
+         BlitCopy(d, 1, 2, whole, 0, 0, 3, 2);
+       }},
+      {"whole picture onto an unfilled one", [&](Dib& d) { BlitCopy(d, 1, 2, whole, 0, 0, 3, 2); }},
+      {"part of a picture onto a filled one", [&](Dib& d) {
+         FillPixels(d, 7);
+         BlitCopy(d, 0, 0, whole, 1, 0, 2, 2);
+       }},
+      {"clipped picture onto a filled one", [&](Dib& d) {
+         FillPixels(d, 7);
+         BlitCopy(d, 3, 3, bigger, 0, 0, 6, 5);
+       }},
+      {"a picture exactly covering a filled one", [&](Dib& d) {
+         FillPixels(d, 7);
+         BlitCopy(d, 0, 0, bigger, 0, 0, 6, 5);
+       }},
+      {"translate a counted picture", [&](Dib& d) { TranslatePixels(d, swap); }},
+      {"translate after a write", [&](Dib& d) {
+         d.At(1, 1) = 3;
+         TranslatePixels(d, swap);
+       }},
+      {"stretch", [&](Dib& d) { BlitStretch(d, 0, 0, 5, 4, whole, 0, 0, 3, 2); }},
+      {"keyed copy", [&](Dib& d) { BlitKeyed(d, 0, 0, whole, 0, 0, 3, 2, RgbQuad{}); }},
+  };
+  for (const auto& [name, step] : steps) {
+    Dib dib = Numbered(6, 5);
+    dib.CountEntries();
+    step(dib);
+    EXPECT_EQ(dib.CountEntries(), PlainCount(dib)) << name;
+    // A copy carries the count with the pixels.
+    const Dib copy = dib;
+    EXPECT_EQ(copy.CountEntries(), PlainCount(dib)) << name;
+  }
+}
+
+TEST(EntryCount, LeavesRowPaddingOut) {
+  Dib dib(3, 2);
+  dib.Bits()[3] = 5;  // the padding byte of the bottom row
+  EXPECT_EQ(dib.CountEntries()[0], 6);
+  EXPECT_EQ(dib.CountEntries()[5], 0);
+}
+
+TEST(TranslatePixels, BothRowLoopsLookUpEveryPixelAndLeaveThePaddingAlone) {
+  std::mt19937 random(7);
+  std::array<std::uint8_t, 256> table{};
+  for (auto& t : table) t = static_cast<std::uint8_t>(random());
+  std::vector<void (*)(std::uint8_t*, int, const std::uint8_t*)> loops = {
+      detail::TranslateRowPlain};
+  if (detail::WideTranslateAvailable()) loops.push_back(detail::TranslateRowWide);
+  for (const int width : {1, 3, 63, 64, 65, 127, 128, 129, 1025}) {
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+      std::vector<std::uint8_t> row(static_cast<std::size_t>(width) + 64);
+      for (auto& p : row) p = static_cast<std::uint8_t>(random());
+      const std::vector<std::uint8_t> before = row;
+      loops[l](row.data(), width, table.data());
+      for (std::size_t x = 0; x < row.size(); ++x) {
+        const std::uint8_t expected = x < static_cast<std::size_t>(width) ? table[before[x]] : before[x];
+        ASSERT_EQ(row[x], expected) << "loop " << l << ", width " << width << ", x " << x;
+      }
+    }
+  }
 }
 
 TEST(BlitStretch, RepeatsAndDropsWholePixels) {
