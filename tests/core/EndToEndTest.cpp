@@ -12,9 +12,6 @@
 namespace qor::test {
 namespace {
 
-const QString kPalette = QStringLiteral("data/gfx/setup.bbm");
-const QString kState = QStringLiteral("MNX.dat");
-
 struct Edition {
   const char* code;
   const char* resolution;

@@ -14,12 +14,11 @@ namespace qor {
 namespace {
 
 using test::GameFixture;
-
-const QString kContainerCopy = QStringLiteral("data/gfx/res/RollBack.mnx");
-const QString kPaletteCopy = QStringLiteral("data/gfx/RollBack.mnx");
-const QString kPalette = QStringLiteral("data/gfx/setup.bbm");
-const QString kLowContainer = QStringLiteral("data/gfx/res/guimain.rx");
-const QString kHighContainer = QStringLiteral("data/gfx/res/guimainh.rx");
+using test::kContainerCopy;
+using test::kHighContainer;
+using test::kLowContainer;
+using test::kPalette;
+using test::kPaletteCopy;
 
 // Every file below the folder whose name marks it as a leftover temporary file.
 QStringList TemporaryFiles(const QString& folder) {

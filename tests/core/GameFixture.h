@@ -17,6 +17,7 @@
 #include "gamefiles/StateFile.h"
 #include "platform/GamePath.h"
 #include "samplegen/SampleGame.h"
+#include "support/SampleGameFiles.h"
 #include "support/ScriptedUi.h"
 #include "support/TempGame.h"
 

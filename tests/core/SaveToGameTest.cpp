@@ -13,10 +13,10 @@ namespace qor {
 namespace {
 
 using test::GameFixture;
+using test::kLowContainer;
+using test::kPalette;
+using test::kState;
 
-const QString kContainer = QStringLiteral("data/gfx/res/guimain.rx");
-const QString kPalette = QStringLiteral("data/gfx/setup.bbm");
-const QString kState = QStringLiteral("MNX.dat");
 constexpr int kColourMapOffset = 48;
 
 class SaveToGameTest : public GameFixture {
@@ -31,7 +31,7 @@ class SaveToGameTest : public GameFixture {
   }
 
   void Snapshot() {
-    container = Bytes(folder, kContainer);
+    container = Bytes(folder, kLowContainer);
     palette = Bytes(folder, kPalette);
     state = Bytes(folder, kState);
   }
@@ -70,7 +70,7 @@ class SaveToGameTest : public GameFixture {
 
   QByteArray EntryPixels(int entry) const {
     const RxEntry& rx = app.Game.ContainerIndex.at(static_cast<std::size_t>(entry));
-    BinaryFile file(GameFile(folder, kContainer), BinaryFile::Mode::Read);
+    BinaryFile file(GameFile(folder, kLowContainer), BinaryFile::Mode::Read);
     return file.ReadAt(rx.PixelOffset(), rx.PixelCount());
   }
 
@@ -90,7 +90,7 @@ class SaveToGameTest : public GameFixture {
   // The game files as they were at the last snapshot, all but the one named.
   void ExpectFilesUnchanged(const QString& except = {}) {
     const std::pair<QString, const QByteArray*> files[] = {
-        {kContainer, &container}, {kPalette, &palette}, {kState, &state}};
+        {kLowContainer, &container}, {kPalette, &palette}, {kState, &state}};
     for (const auto& [file, bytes] : files) {
       if (file != except) {
         EXPECT_EQ(Bytes(folder, file), *bytes) << file.toStdString();
@@ -166,7 +166,7 @@ TEST_F(SaveToGameTest, TextColoursAloneWriteOnlyThePalette) {
   app.Game.PictureChanged[0] = true;
   mnuFileSave(app);
   ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
-  EXPECT_EQ(Bytes(folder, kContainer), container);
+  EXPECT_EQ(Bytes(folder, kLowContainer), container);
   EXPECT_EQ(Bytes(folder, kPalette).mid(kColourMapOffset, 768), ExpectedColourMap());
   EXPECT_EQ(Bytes(folder, kState).mid(5, 8), QByteArray(8, '\0'));
   EXPECT_TRUE(app.Game.FromGame[kTextColoursFlag]);
@@ -190,7 +190,7 @@ TEST_F(SaveToGameTest, AGameFileThatCannotBeWrittenStopsTheSaveBeforeAnyWrite) {
   const Case cases[] = {
       {"state file deleted", kState, false},
       {"folder in place of the state file", kState, true},
-      {"folder in place of the container", kContainer, true},
+      {"folder in place of the container", kLowContainer, true},
   };
   FakeBlend({kBackgroundSlot, kButtonsSlot}, 40);
   for (const Case& c : cases) {

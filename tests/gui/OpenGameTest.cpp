@@ -12,6 +12,7 @@
 #include "dialogs/frmBrowse.h"
 #include "platform/GamePath.h"
 #include "samplegen/SampleGame.h"
+#include "support/SampleGameFiles.h"
 
 namespace qor::test {
 namespace {
@@ -86,7 +87,7 @@ TEST_P(OpenEachEdition, FirstOpeningKeepsCopiesAndWritesTheStateFile) {
   const QString game = MakeGame(QString::fromLatin1(c.edition), c.upperCase);
   const QString container = QString::fromLatin1(c.container);
   const QByteArray originalContainer = Bytes(game, container);
-  const QByteArray originalPalette = Bytes(game, QStringLiteral("data/gfx/setup.bbm"));
+  const QByteArray originalPalette = Bytes(game, kPalette);
 
   auto window = ShowWindow();
   OpenThroughWindow(*window, game, QString::fromLatin1(c.resolution));
@@ -94,10 +95,10 @@ TEST_P(OpenEachEdition, FirstOpeningKeepsCopiesAndWritesTheStateFile) {
   ASSERT_TRUE(app.Game.GameOpen);
   EXPECT_EQ(app.Game.CurrentSlot, kBackgroundSlot);
   EXPECT_EQ(StatusText(*window, 2), QString::fromLatin1(c.canvas));
-  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/res/RollBack.mnx")), originalContainer);
-  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/RollBack.mnx")), originalPalette);
+  EXPECT_EQ(Bytes(game, kContainerCopy), originalContainer);
+  EXPECT_EQ(Bytes(game, kPaletteCopy), originalPalette);
   EXPECT_EQ(ReadSetting(app, app.Game.GameFolder), QStringLiteral("True"));
-  const QByteArray state = Bytes(game, QStringLiteral("MNX.dat"));
+  const QByteArray state = Bytes(game, kState);
   ASSERT_EQ(state.size(), 1039);
   EXPECT_EQ(state.mid(5, 8), QByteArray(8, '\0'));
   EXPECT_EQ(state.mid(3, 2), state.mid(13, 2));
@@ -153,8 +154,8 @@ TEST_F(OpenGameTest, CancelToTheSaveQuestionKeepsTheGameOpen) {
 
 TEST_F(OpenGameTest, RestorePutsTheGameFilesBackAndForgetsTheGame) {
   const QString game = MakeGame(QStringLiteral("ZAR"));
-  const QByteArray container = Bytes(game, QStringLiteral("data/gfx/res/guimain.rx"));
-  const QByteArray palette = Bytes(game, QStringLiteral("data/gfx/setup.bbm"));
+  const QByteArray container = Bytes(game, kLowContainer);
+  const QByteArray palette = Bytes(game, kPalette);
   auto window = ShowWindow();
   OpenThroughWindow(*window, game, {});
   ASSERT_TRUE(app.Game.GameOpen);
@@ -166,8 +167,8 @@ TEST_F(OpenGameTest, RestorePutsTheGameFilesBackAndForgetsTheGame) {
   Trigger(*window, "mnuFileRestore");
 
   EXPECT_FALSE(app.Game.GameOpen);
-  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/res/guimain.rx")), container);
-  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/setup.bbm")), palette);
+  EXPECT_EQ(Bytes(game, kLowContainer), container);
+  EXPECT_EQ(Bytes(game, kPalette), palette);
   for (const char* name : {"MNX.dat", "data/gfx/res/RollBack.mnx", "data/gfx/RollBack.mnx"}) {
     EXPECT_FALSE(FileExists(ResolveIn(game, QString::fromLatin1(name)))) << name;
   }
@@ -179,9 +180,9 @@ TEST_F(OpenGameTest, RestoreWithAMissingCopyChangesNothingAndSaysSo) {
   auto window = ShowWindow();
   OpenThroughWindow(*window, game, QStringLiteral("High"));
   ASSERT_TRUE(app.Game.GameOpen);
-  const QByteArray container = Bytes(game, QStringLiteral("data/gfx/res/guimainh.rx"));
-  const QByteArray palette = Bytes(game, QStringLiteral("data/gfx/setup.bbm"));
-  QFile::remove(ResolveIn(game, QStringLiteral("data/gfx/RollBack.mnx")));
+  const QByteArray container = Bytes(game, kHighContainer);
+  const QByteArray palette = Bytes(game, kPalette);
+  QFile::remove(ResolveIn(game, kPaletteCopy));
 
   SeenBox seen;
   AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
@@ -189,10 +190,10 @@ TEST_F(OpenGameTest, RestoreWithAMissingCopyChangesNothingAndSaysSo) {
 
   EXPECT_TRUE(seen.shown);
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
-  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/res/guimainh.rx")), container);
-  EXPECT_EQ(Bytes(game, QStringLiteral("data/gfx/setup.bbm")), palette);
-  EXPECT_TRUE(FileExists(ResolveIn(game, QStringLiteral("MNX.dat"))));
-  EXPECT_TRUE(FileExists(ResolveIn(game, QStringLiteral("data/gfx/res/RollBack.mnx"))));
+  EXPECT_EQ(Bytes(game, kHighContainer), container);
+  EXPECT_EQ(Bytes(game, kPalette), palette);
+  EXPECT_TRUE(FileExists(ResolveIn(game, kState)));
+  EXPECT_TRUE(FileExists(ResolveIn(game, kContainerCopy)));
 }
 
 }  // namespace
