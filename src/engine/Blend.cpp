@@ -62,18 +62,16 @@ class ColourPositions {
     }
   }
 
-  // Keeps the position already held for colour unless replace is set.
-  void Put(PackedColour colour, int position, bool replace) {
+  // The first position given for a colour is the one kept.
+  void Add(PackedColour colour, int position) {
     if (colour == kEmpty) {
-      if (replace || m_emptyKeyValue < 0) m_emptyKeyValue = position;
+      if (m_emptyKeyValue < 0) m_emptyKeyValue = position;
       return;
     }
     std::size_t i = Slot(colour);
     while (m_keys[i] != kEmpty && m_keys[i] != colour) i = (i + 1) & kMask;
     if (m_keys[i] == kEmpty) {
       m_keys[i] = colour;
-      m_values[i] = position;
-    } else if (replace) {
       m_values[i] = position;
     }
   }
@@ -98,16 +96,14 @@ class ColourPositions {
 class ListPositions {
  public:
   explicit ListPositions(const ColourList& list) : m_size(list.size()) {
-    bool unfilled = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
       // The first of equal colours is the one kept.
       const PackedColour colour = list[i].Colour;
-      if (colour == kUnfilledColour) {
-        if (!unfilled) m_firstUnfilled = static_cast<int>(i);
-        unfilled = true;
-        continue;
+      if (colour != kUnfilledColour) {
+        m_positions.Add(colour, static_cast<int>(i));
+      } else if (m_firstUnfilled < 0) {
+        m_firstUnfilled = static_cast<int>(i);
       }
-      m_positions.Put(colour, static_cast<int>(i), false);
     }
   }
 
@@ -117,7 +113,7 @@ class ListPositions {
 
   // An item at position took colour; the items behind it are still unfilled.
   void Filled(int position, PackedColour colour) {
-    if (colour != kUnfilledColour) m_positions.Put(colour, position, false);
+    if (colour != kUnfilledColour) m_positions.Add(colour, position);
     const auto next = static_cast<std::size_t>(position) + 1;
     m_firstUnfilled = next < m_size ? position + 1 : -1;
   }
@@ -141,7 +137,7 @@ class EntrySearch {
       m_green.push_back(entry.Green);
       m_blue.push_back(entry.Blue);
       // The first entry of a colour is the one kept.
-      m_exact.Put(entry.Colour, i, false);
+      m_exact.Add(entry.Colour, i);
       if (entry.Colour != PackColour(entry.Red, entry.Green, entry.Blue)) m_consistent = false;
     }
   }
