@@ -24,19 +24,19 @@ constexpr float kTwips = 15.0f;
 struct Fixture {
   Fixture() {
     const QString edition = kEditionZar;
-    app.Game.Edition = edition;
-    app.Game.FirstOpen = true;
-    app.Game.GameOpen = true;
+    model.Game.Edition = edition;
+    model.Game.FirstOpen = true;
+    model.Game.GameOpen = true;
 
     const samplegen::PaletteColours colours = samplegen::SamplePalette(edition);
-    SlotPalette& base = app.BasePalette();
+    SlotPalette& base = model.BasePalette();
     for (int k = 0; k < kPaletteSize; ++k) {
       base[k].SetColour(colours[static_cast<std::size_t>(k)]);
       base[k].Remap = static_cast<std::uint8_t>(k);
       base[k].Map = -1;
     }
-    SetReservedEntries(app, QString());
-    SetButtonShades(app);
+    SetReservedEntries(model, kDefaultDisplayTransparent);
+    SetButtonShades(model);
 
     int number = 0;
     for (const samplegen::ContainerEntry& entry :
@@ -44,37 +44,37 @@ struct Fixture {
       if (!entry.present) continue;
       const int slot = SlotForEntry(number, edition);
       if (slot > 0) {
-        app.Palette(slot) = base;
+        model.Palette(slot) = base;
         Put(slot, entry.width, entry.height, entry.pixels);
       } else if (number >= kFirstPreparedEntry) {
         Put(kScratchSlot, entry.width, entry.height, entry.pixels);
       }
       ++number;
     }
-    FreeDIB(app, kScratchSlot);
-    app.Game.ReloadAllowed.fill(true);
-    app.Game.FromGame.fill(true);
+    FreeDIB(model, kScratchSlot);
+    model.Game.ReloadAllowed.fill(true);
+    model.Game.FromGame.fill(true);
 
     LoadOwnColours(kBackgroundSlot, 255,
                    [](int i) { return PackColour(i, 255 - i, (i * 7) & 0xFF); });
     LoadOwnColours(kLogoSlot, 160,
                    [](int i) { return PackColour((i * 3) & 0xFF, 40 + i, 200 - i); });
-    app.Slot(kBackgroundSlot).CanvasColorIndex = 1;
-    app.Slot(kButtonsSlot).CanvasColorIndex = 128;
+    model.Slot(kBackgroundSlot).CanvasColorIndex = 1;
+    model.Slot(kButtonsSlot).CanvasColorIndex = 128;
 
     for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
-      const PictureBuffer& picture = app.Buffer(s);
+      const PictureBuffer& picture = model.Buffer(s);
       canvases[static_cast<std::size_t>(s)] = PictureBuffer(picture.Width(), picture.Height());
       pixels += static_cast<std::int64_t>(picture.Width()) * picture.Height();
     }
   }
 
   void Put(int slot, int w, int h, const std::vector<std::uint8_t>& grid) {
-    FreeDIB(app, slot);
-    app.Buffer(slot) = CreateDIB(app, w, h, 8, -1);
-    WriteDIBPixels(app, slot, grid);
-    RemapDIB(app, slot);
-    PictureSlot& placement = app.Slot(slot);
+    FreeDIB(model, slot);
+    model.Buffer(slot) = CreateDIB(model, w, h, 8, -1);
+    WriteDIBPixels(model, slot, grid);
+    RemapDIB(model, slot);
+    PictureSlot& placement = model.Slot(slot);
     placement.CanvasWidth = placement.TargetWidth = placement.SourceWidth = w * kTwips;
     placement.CanvasHeight = placement.TargetHeight = placement.SourceHeight = h * kTwips;
   }
@@ -83,14 +83,14 @@ struct Fixture {
   // each with a colour the game palette does not hold.
   template <typename Colour>
   void LoadOwnColours(int slot, int used, Colour colour) {
-    SlotPalette& palette = app.Palette(slot);
+    SlotPalette& palette = model.Palette(slot);
     for (int k = 0; k < kPaletteSize; ++k) {
       palette[k] = ColourEntry{};
       palette[k].Remap = static_cast<std::uint8_t>(k);
       palette[k].Map = -1;
       if (k >= 1 && k <= used) palette[k].SetColour(colour(k));
     }
-    PictureBuffer& picture = app.Buffer(slot);
+    PictureBuffer& picture = model.Buffer(slot);
     for (int y = 0; y < picture.Height(); ++y) {
       std::uint8_t* row = picture.PictureRow(y);
       for (int x = 0; x < picture.Width(); ++x) {
@@ -99,13 +99,13 @@ struct Fixture {
           row[x] = static_cast<std::uint8_t>(1 + (row[x] + x / 8 + y / 8) % used);
       }
     }
-    RemapDIB(app, slot);
-    app.Game.PictureChanged[static_cast<std::size_t>(slot)] = true;
-    app.Game.PictureChanged[0] = true;
-    app.Game.FromGame[static_cast<std::size_t>(slot)] = false;
+    RemapDIB(model, slot);
+    model.Game.PictureChanged[static_cast<std::size_t>(slot)] = true;
+    model.Game.PictureChanged[0] = true;
+    model.Game.FromGame[static_cast<std::size_t>(slot)] = false;
   }
 
-  AppState app;
+  Model model;
   std::array<PictureBuffer, kSlotCount> canvases;
   std::int64_t pixels = 0;
 };
@@ -118,11 +118,11 @@ Fixture& Shared() {
 void BM_BlendPalettes(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
-    if (!BlendPalettes(f.app, true)) state.SkipWithError("blend failed");
-    benchmark::DoNotOptimize(f.app.Buffer(9).Bits());
+    if (!BlendPalettes(f.model)) state.SkipWithError("blend failed");
+    benchmark::DoNotOptimize(f.model.Buffer(9).Bits());
   }
   state.SetItemsProcessed(state.iterations() * f.pixels);
-  state.counters["colours"] = CountPaletteColours(f.app, kPreviewSlot, false);
+  state.counters["colours"] = CountPaletteColours(f.model, kPreviewSlot, false);
 }
 BENCHMARK(BM_BlendPalettes)->Unit(benchmark::kMicrosecond);
 
@@ -132,10 +132,10 @@ void BM_BlendPalettesAllChanged(benchmark::State& state) {
   for (auto _ : state) {
     for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
       // Reaching the pixels for writing is what a change does to the kept count.
-      benchmark::DoNotOptimize(f.app.Buffer(s).Bits());
+      benchmark::DoNotOptimize(f.model.Buffer(s).Bits());
     }
-    if (!BlendPalettes(f.app, true)) state.SkipWithError("blend failed");
-    benchmark::DoNotOptimize(f.app.Buffer(9).Bits());
+    if (!BlendPalettes(f.model)) state.SkipWithError("blend failed");
+    benchmark::DoNotOptimize(f.model.Buffer(9).Bits());
   }
   state.SetItemsProcessed(state.iterations() * f.pixels);
 }
@@ -146,7 +146,7 @@ void BM_BlendPalettesFloor(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
     for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
-      const PictureBuffer& picture = f.app.Buffer(s);
+      const PictureBuffer& picture = f.model.Buffer(s);
       PictureBuffer& canvas = f.canvases[static_cast<std::size_t>(s)];
       BlitCopy(canvas, 0, 0, picture, 0, 0, picture.Width(), picture.Height());
       benchmark::DoNotOptimize(canvas.Bits());

@@ -26,18 +26,20 @@ struct Fixture {
     big.pixels.resize(static_cast<std::size_t>(kWidth * kHeight));
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x)
-        big.pixels[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>((x / 4 + y / 3) % 256);
+        big.pixels[static_cast<std::size_t>(y * kWidth + x)] =
+            static_cast<std::uint8_t>((x / 4 + y / 3) % 256);
     path = dir.path() + QStringLiteral("/guimainh.rx");
     samplegen::WriteFile(path, samplegen::BuildContainer({small, big}));
-    app.Game.ContainerPath = path;
-    for (int k = 0; k < kPaletteSize; ++k) app.BasePalette()[k].Remap = static_cast<std::uint8_t>(k);
-    app.BasePalette()[53].Remap = 60;
-    PopulateGraphics(app);
-    SetupSlot(app, 4, 1);
+    model.Game.ContainerPath = path;
+    for (int k = 0; k < kPaletteSize; ++k)
+      model.BasePalette()[k].Remap = static_cast<std::uint8_t>(k);
+    model.BasePalette()[53].Remap = 60;
+    PopulateGraphics(model);
+    SetupSlot(model, 4, 1);
   }
   QTemporaryDir dir;
   QString path;
-  AppState app;
+  Model model;
 };
 
 Fixture& Shared() {
@@ -48,8 +50,8 @@ Fixture& Shared() {
 void BM_RestoreImage(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
-    RestoreImage(f.app, 4);
-    benchmark::DoNotOptimize(f.app.Buffer(4).Bits());
+    RestoreImage(f.model, 4);
+    benchmark::DoNotOptimize(f.model.Buffer(4).Bits());
   }
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
 }
@@ -58,7 +60,7 @@ BENCHMARK(BM_RestoreImage)->Unit(benchmark::kMillisecond);
 // Floor: read the same bytes from the file into a picture buffer.
 void BM_RestoreImageFloor(benchmark::State& state) {
   Fixture& f = Shared();
-  const RxEntry& rx = f.app.Game.ContainerIndex[1];
+  const RxEntry& rx = f.model.Game.ContainerIndex[1];
   for (auto _ : state) {
     Dib dib(kWidth, kHeight);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth * kHeight));
@@ -75,24 +77,24 @@ BENCHMARK(BM_RestoreImageFloor)->Unit(benchmark::kMillisecond);
 
 void BM_RemapDIB(benchmark::State& state) {
   Fixture& f = Shared();
-  RestoreImage(f.app, 4);
-  const Dib original = f.app.Buffer(4);
+  RestoreImage(f.model, 4);
+  const Dib original = f.model.Buffer(4);
   for (auto _ : state) {
     state.PauseTiming();
-    f.app.Buffer(4) = original;
+    f.model.Buffer(4) = original;
     // A picture just written is counted anew.
-    benchmark::DoNotOptimize(f.app.Buffer(4).Bits());
-    f.app.Palette(4)[53].Remap = 60;
+    benchmark::DoNotOptimize(f.model.Buffer(4).Bits());
+    f.model.Palette(4)[53].Remap = 60;
     state.ResumeTiming();
-    RemapDIB(f.app, 4);
+    RemapDIB(f.model, 4);
   }
 }
 BENCHMARK(BM_RemapDIB)->Unit(benchmark::kMillisecond);
 
 void BM_SaveImage(benchmark::State& state) {
   Fixture& f = Shared();
-  RestoreImage(f.app, 4);
-  for (auto _ : state) SaveImage(f.app, 4);
+  RestoreImage(f.model, 4);
+  for (auto _ : state) SaveImage(f.model, 4);
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_SaveImage)->Unit(benchmark::kMillisecond);
@@ -100,7 +102,7 @@ BENCHMARK(BM_SaveImage)->Unit(benchmark::kMillisecond);
 // Floor: write the same bytes in place and flush them to the disk.
 void BM_SaveImageFloor(benchmark::State& state) {
   Fixture& f = Shared();
-  const RxEntry& rx = f.app.Game.ContainerIndex[1];
+  const RxEntry& rx = f.model.Game.ContainerIndex[1];
   const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth * kHeight), 7);
   for (auto _ : state) {
     BinaryFile file(f.path, BinaryFile::Mode::Update);

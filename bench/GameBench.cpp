@@ -8,13 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/EditCommands.h"
+#include "app/GameCommands.h"
 #include "app/Language.h"
 #include "app/WindowState.h"
-#include "engine/Blend.h"
-#include "engine/Drawing.h"
 #include "engine/PictureBuffers.h"
-#include "gamefiles/GameCommands.h"
-#include "gamefiles/SaveToGame.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileCopy.h"
 #include "platform/GamePath.h"
@@ -27,7 +25,7 @@ namespace {
 class DirectUi final : public UserInterface {
  public:
   explicit DirectUi(AppState& app) : m_app(app) {}
-  int ShowMessage(const QString&, int) override { return kResultNo; }
+  MessageResult ShowMessage(const QString&, MessageStyle) override { return MessageResult::No; }
   void ShowBusy(const QString&) override {}
   void HideBusy() override {}
   void ShowGameFolderDialog() override {
@@ -94,7 +92,7 @@ void BM_FirstOpening(benchmark::State& state) {
     state.PauseTiming();
     g.Reset();
     state.ResumeTiming();
-    mnuFileOpen(g.app);
+    OpenGame(g.app);
     if (!g.app.Game.GameOpen) state.SkipWithError("the game did not open");
   }
   state.SetBytesProcessed(state.iterations() * QFileInfo(g.container).size());
@@ -116,31 +114,33 @@ BENCHMARK(BM_FirstOpeningFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 // An opened game whose Logo and Background have colours of their own, blended once.
 void PrepareSave(LargeGame& g) {
   g.Reset();
-  mnuFileOpen(g.app);
+  OpenGame(g.app);
   for (const int slot : {kBackgroundSlot, kLogoSlot}) {
     SlotPalette& palette = g.app.Palette(slot);
     for (int k = 0; k < 30; ++k) {
-      palette[160 + k].SetRgb(static_cast<std::uint8_t>(7 * k), static_cast<std::uint8_t>(slot * 40),
+      palette[160 + k].SetRgb(static_cast<std::uint8_t>(7 * k),
+                              static_cast<std::uint8_t>(slot * 40),
                               static_cast<std::uint8_t>(255 - 5 * k));
       palette[160 + k].State = EntryFree;
       palette[160 + k].Map = -1;
     }
     PictureBuffer& picture = g.app.Buffer(slot);
     for (int y = 0; y < picture.Height(); y += 2) {
-      for (int x = 0; x < picture.Width(); ++x) picture.At(x, y) = static_cast<std::uint8_t>(160 + x % 30);
+      for (int x = 0; x < picture.Width(); ++x)
+        picture.At(x, y) = static_cast<std::uint8_t>(160 + x % 30);
     }
     RemapDIB(g.app, slot);
     g.app.Game.PictureChanged[static_cast<std::size_t>(slot)] = true;
     g.app.Game.PictureChanged[0] = true;
   }
   InvalidateBlend(g.app);
-  BlendPalettes(g.app, true);
+  RunBlend(g.app, true);
 }
 
 void BM_Save(benchmark::State& state) {
   LargeGame& g = Game();
   PrepareSave(g);
-  for (auto _ : state) mnuFileSave(g.app);
+  for (auto _ : state) SaveToGame(g.app);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -153,14 +153,16 @@ void BM_SaveFloor(benchmark::State& state) {
     if (!g.app.Game.SaveNeeded[static_cast<std::size_t>(n)]) continue;
     const RxEntry& rx = g.app.Game.ContainerIndex.at(
         static_cast<std::size_t>(g.app.Slot(n + kWorkingOffset).EntryIndex));
-    entries.emplace_back(rx.PixelOffset(), QByteArray(static_cast<qsizetype>(rx.PixelCount()), '\7'));
+    entries.emplace_back(rx.PixelOffset(),
+                         QByteArray(static_cast<qsizetype>(rx.PixelCount()), '\7'));
   }
   const QByteArray colours(768, '\3');
   const QByteArray flags(8, '\1');
   for (auto _ : state) {
     {
       BinaryFile file(g.container, BinaryFile::Mode::Update);
-      for (const auto& [offset, bytes] : entries) file.WriteAt(offset, bytes.constData(), bytes.size());
+      for (const auto& [offset, bytes] : entries)
+        file.WriteAt(offset, bytes.constData(), bytes.size());
       file.Sync();
     }
     {

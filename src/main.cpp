@@ -7,8 +7,8 @@
 #include "app/AppState.h"
 #include "app/Language.h"
 #include "app/Settings.h"
-#include "dialogs/frmSplash.h"
-#include "editor/frmStyleEditor.h"
+#include "dialogs/SplashScreen.h"
+#include "editor/MainWindow.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int Main(int argc, char** argv) {
   app.ProgramFolder = QApplication::applicationDirPath();
   app.SettingsFile = qor::SettingsFilePath(app);
 
-  auto splash = std::make_unique<qor::frmSplash>();
+  auto splash = std::make_unique<qor::SplashScreen>();
   splash->show();
   splash->repaint();
   QApplication::processEvents();
@@ -39,7 +39,7 @@ int Main(int argc, char** argv) {
   qor::InitLanguage(app);
   Wait(1100);
 
-  qor::frmStyleEditor window(app);
+  qor::MainWindow window(app);
   splash->hide();
   splash.reset();
   window.show();

@@ -1,23 +1,40 @@
 #include "app/EditCommands.h"
 
-#include "app/Messages.h"
+#include "app/WindowState.h"
 #include "engine/Blend.h"
+#include "engine/Colours.h"
+#include "model/Messages.h"
 
 namespace qor {
-namespace {
 
-constexpr int kBlendFailedText = 117;
+bool RunBlend(AppState& app, bool hideBusy) {
+  ShowBusy(app, TextId::BusyBlending);
+  if (!BlendPalettes(app)) {
+    HideBusy(app);
+    InvalidateBlend(app);
+    return false;
+  }
+  CommandStates& commands = app.Commands;
+  commands.Enable(Action::SaveToGame);
+  commands.Enable(Action::ExportStyle);
+  commands.Disable(Action::BlendColourPalettes);
+  app.StatusText[12] =
+      QString::number(CountPictureColours(app, kFirstPictureSlot, true, ShownSlots(app)));
+  app.StatusText[13] = QString::number(CountPaletteColours(app, kPreviewSlot, true));
+  app.Ui().CommandStatesChanged();
+  app.Ui().Repaint();
+  if (hideBusy) HideBusy(app);
+  return true;
+}
 
-}  // namespace
-
-void mnuEditBlend(AppState& app) {
+void BlendCommand(AppState& app) {
   // The busy text the blend shows brings the wait cursor with it.
   app.Ui().Repaint();
-  if (BlendPalettes(app, true)) {
+  if (RunBlend(app, true)) {
     app.Ui().Repaint();
     return;
   }
-  ShowMessage(app, app.Language[kBlendFailedText], kStyleCritical);
+  ShowMessage(app, TextId::BlendFailed, MessageStyle::Critical);
 }
 
 }  // namespace qor

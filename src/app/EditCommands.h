@@ -6,7 +6,12 @@
 
 namespace qor {
 
-// Blends every picture's palette into the final game palette; a failure is told to the user.
-void mnuEditBlend(AppState& app);
+// Blends under the busy text and brings the commands and the colour counts up to date; with
+// hideBusy false the busy text stays for the caller's next step. False when the blend failed,
+// which leaves the blend out of date.
+bool RunBlend(AppState& app, bool hideBusy);
+
+// Blend Colour Palettes: a failure is told to the user.
+void BlendCommand(AppState& app);
 
 }  // namespace qor

@@ -2,10 +2,10 @@
 
 #include <QList>
 
-#include "app/BuiltinTexts.h"
-#include "app/LanguageFile.h"
-#include "app/Messages.h"
 #include "app/Settings.h"
+#include "model/BuiltinTexts.h"
+#include "model/LanguageFile.h"
+#include "model/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
 
@@ -15,11 +15,8 @@ namespace {
 const QString kCodeSource = QStringLiteral("modGeneral_ReadLanguage");
 const QString kLanguageKey = QStringLiteral("Language");
 
-enum : int {
-  kLanguageNote = 3,
-  kCorruptLanguage = 115,
-  kFirstFileEntry = 3,
-};
+// Entries from this one on come from the file; those before are the file's header lines.
+constexpr int kFirstFileEntry = TextIndex(TextId::LanguageNote);
 
 // Lines 1 and 2 and the language name on line 3.
 constexpr int kHeaderLines = 3;
@@ -75,8 +72,9 @@ bool ReadLanguage(AppState& app, const QString& name) {
 
   if (Unscrambled(lines[1]) != QLatin1String(kLanguageHeader2) ||
       Unscrambled(lines[0]) != QLatin1String(kLanguageHeader1) || Unscrambled(lines[2]) != name) {
-    const QString& text = app.Language[kCorruptLanguage];
-    ShowMessage(app, text.isEmpty() ? BuiltinText(kCorruptLanguage) : text, kStyleCritical);
+    const QString& text = app.Language[TextId::CorruptLanguage];
+    ShowMessage(app, text.isEmpty() ? BuiltinText(TextId::CorruptLanguage) : text,
+                MessageStyle::Critical);
     return false;
   }
 
@@ -115,8 +113,8 @@ LanguageChange SetLanguage(AppState& app, int index) {
     return LanguageChange::None;
   }
   if (ReadLanguage(app, LanguageName(app, index))) {
-    if (!language[kLanguageNote].isEmpty()) {
-      ShowMessage(app, language[kLanguageNote], kStyleInformation);
+    if (!language[TextId::LanguageNote].isEmpty()) {
+      ShowMessage(app, language[TextId::LanguageNote], MessageStyle::Information);
     }
     language.CurrentIndex = index;
     WriteSetting(app, kLanguageKey, QString::number(index));

@@ -12,6 +12,9 @@ namespace qor {
 inline const QString kSettingsSection = QStringLiteral("QOR Style Editor");
 inline const QString kSettingsFileName = QStringLiteral("QorStyleEditor.ini");
 
+// The colour transparent pixels are shown in, as a decimal packed colour.
+inline const QString kDisplayTransparentKey = QStringLiteral("DisplayTransparent");
+
 // A value is read back with at most this many characters.
 constexpr int kSettingLengthLimit = 254;
 

@@ -1,45 +1,18 @@
 #pragma once
-// What the core asks of the main window: message boxes and their answers, the busy text,
-// the modal dialogs, redrawing the view, the beep and short pauses. The window implements
-// it; tests script it.
+// What the commands ask of the main window on top of messages and the busy text: bringing
+// its controls up to date, the modal dialogs it owns and redrawing the view. The window
+// implements it; tests script it.
 
 #include <QString>
 
+#include "model/UserFeedback.h"
+
 namespace qor {
 
-// Message box style codes: icon plus button set.
-enum MessageStyle : int {
-  kStyleCritical = 16,          // stop icon, OK
-  kStyleExclamation = 48,       // OK
-  kStyleInformation = 64,       // OK
-  kStyleQuestionYesNo = 36,
-  kStyleExclamationYesNo = 52,
-  kStyleExclamationYesNoCancel = 51,
-};
-
-// Result codes of a message box.
-enum MessageResult : int {
-  kResultOk = 1,
-  kResultCancel = 2,
-  kResultYes = 6,
-  kResultNo = 7,
-};
-
-class UserInterface {
+class UserInterface : public UserFeedback {
  public:
-  virtual ~UserInterface() = default;
-
-  // A modal box with the program's title as caption; returns the button pressed.
-  virtual int ShowMessage(const QString& text, int style) = 0;
-  // The busy text centred over the view, with the wait cursor.
-  virtual void ShowBusy(const QString& text) = 0;
-  virtual void HideBusy() = 0;
   // Command states, status panels or the game state changed: bring the controls up to date.
   virtual void CommandStatesChanged() {}
-  virtual void Repaint() {}
-  virtual void Beep() {}
-  // Lets the screen repaint before a blocking step.
-  virtual void Pause(int milliseconds) { (void)milliseconds; }
 
   // The game folder dialog, modal; it leaves its choice in the game state.
   virtual void ShowGameFolderDialog() {}
@@ -68,7 +41,7 @@ class UserInterface {
 // Answers every question with OK and shows nothing; in place until a window attaches.
 class SilentUserInterface final : public UserInterface {
  public:
-  int ShowMessage(const QString&, int) override { return kResultOk; }
+  MessageResult ShowMessage(const QString&, MessageStyle) override { return MessageResult::Ok; }
   void ShowBusy(const QString&) override {}
   void HideBusy() override {}
 };

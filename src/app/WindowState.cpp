@@ -1,5 +1,6 @@
 #include "app/WindowState.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "buttons/MenuPreview.h"
@@ -8,19 +9,15 @@
 namespace qor {
 namespace {
 
-constexpr int kHiddenModes[] = {3, 6};
-constexpr int kPreviewMode = 9;
-constexpr int kButtonTextMode = 8;
+constexpr EditorMode kHiddenModes[] = {EditorMode::Logo, EditorMode::Mousepointer};
 
-void Enable(AppState& app, std::initializer_list<Command> commands, bool enabled) {
-  for (const Command c : commands) app.Commands.Enable(c, enabled);
+void Enable(AppState& app, std::initializer_list<Action> actions, bool enabled) {
+  for (const Action a : actions) app.Commands.Enable(a, enabled);
 }
 
-int Pixels(float twips, float perPixel) { return RoundHalfEven(twips / perPixel); }
+QString SizeText(int width, int height) { return QStringLiteral("%1 x %2").arg(width).arg(height); }
 
-QString SizeText(int width, int height) {
-  return QStringLiteral("%1 x %2").arg(width).arg(height);
-}
+bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
 
 void ReleaseModeButtons(AppState& app) {
   for (int n = 1; n <= kModeCount; ++n) {
@@ -30,25 +27,24 @@ void ReleaseModeButtons(AppState& app) {
   }
 }
 
-void PressMode(AppState& app, int n) {
-  app.Commands.ModeAt(n).ButtonPressed = true;
-}
+void PressMode(AppState& app, EditorMode mode) { app.Commands.ModeAt(mode).ButtonPressed = true; }
 
 // Entering the preview: build it and draw it with fresh scroll bars.
 void ShowPreview(AppState& app) {
-  PressMode(app, kPreviewMode);
+  PressMode(app, EditorMode::Preview);
   app.Game.CurrentSlot = kPreviewSlot;
   BuildMenuPreview(app);
   app.Game.PreviewActive = true;
   app.Ui().SetAutoFit();
+  app.Commands.Enable(Action::NormalSize, app.Game.ZoomLevel != 100);
   app.Ui().DrawPreview(true);
   DisableEditing(app);
-  app.Commands.ModeAt(kPreviewMode).ItemEnabled = false;
+  app.Commands.ModeAt(EditorMode::Preview).ItemEnabled = false;
 }
 
 void ShowPictureMode(AppState& app, int slot) {
   app.Game.CurrentSlot = static_cast<std::int16_t>(slot);
-  PressMode(app, slot);
+  PressMode(app, static_cast<EditorMode>(slot));
   EnableEditing(app);
   app.Ui().ClearView();
   app.Commands.ModeAt(slot).ItemEnabled = false;
@@ -57,25 +53,27 @@ void ShowPictureMode(AppState& app, int slot) {
 }  // namespace
 
 void InitWindowState(AppState& app) {
-  for (const int n : kHiddenModes) {
-    CommandStates::Mode& mode = app.Commands.ModeAt(n);
+  for (const EditorMode m : kHiddenModes) {
+    CommandStates::Mode& mode = app.Commands.ModeAt(m);
     mode.ButtonVisible = mode.ButtonEnabled = false;
     mode.ItemVisible = mode.ItemEnabled = false;
   }
-  // No rule ever switches these off; they are reachable whenever their menu or bar is.
+  // No rule ever switches these off; they are reachable whenever their menu is.
   Enable(app,
-         {Command::mnuEditLoad, Command::mnuEditClear, Command::mnuEditSetCanvasColour,
-          Command::mnuEditResizeFill, Command::mnuEditResizeFit, Command::mnuViewPalette,
-          Command::mnuViewZoom, Command::mnuViewFit, Command::mnuContextLoad,
-          Command::mnuContextClear, Command::mnuContextShowPalette, Command::mnuContextFitScreen},
+         {Action::LoadPicture, Action::ClearPicture, Action::SetCanvasColour, Action::FillCanvas,
+          Action::FitCanvas, Action::ShowColourPalette, Action::FitToScreen},
          true);
+  for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
+    app.Commands.Enable(ZoomAction(i));
+  }
+  app.Commands.EnableMenu(Menu::Zoom, true);
   app.Game.ZoomLevel = 100;
   app.Ui().CommandStatesChanged();
 }
 
 void ApplyNoGameState(AppState& app) {
   for (QString& text : app.StatusText) text.clear();
-  app.StatusImage.fill(0);
+  app.StatusImages.fill(StatusImage::None);
   app.Ui().ClearView();
 
   for (int n = 1; n <= kModeCount; ++n) {
@@ -83,17 +81,17 @@ void ApplyNoGameState(AppState& app) {
     mode.ButtonEnabled = false;
     mode.ButtonPressed = false;
   }
+  CommandStates& commands = app.Commands;
+  commands.BarsEnabled = false;
+  commands.ZoomEnabled = false;
   Enable(app,
-         {Command::tlbMode, Command::tlbTools, Command::tlbTool1, Command::tlbTool2,
-          Command::tlbTool3, Command::tlbTool4, Command::tlbTool5, Command::tlbTool6,
-          Command::tlbTool7, Command::tlbTool8, Command::txbCanvasColor, Command::cboZoom,
-          Command::cmdZoomHandle, Command::hsbPicture, Command::vsbPicture, Command::mnuFileClose,
-          Command::mnuFileSave, Command::mnuFileImport, Command::mnuFileExport,
-          Command::mnuFileRestore, Command::mnuEdit, Command::mnuView},
+         {Action::CloseGame, Action::SaveToGame, Action::ImportStyle, Action::ExportStyle,
+          Action::RestoreGame},
          false);
-  Enable(app, {Command::mnuFileOpen, Command::mnuFileExit}, true);
-  app.Commands.Check(Command::mnuViewFit, false);
-  app.Commands.Check(Command::mnuContextFitScreen, false);
+  commands.EnableMenu(Menu::Edit, false);
+  commands.EnableMenu(Menu::View, false);
+  Enable(app, {Action::OpenGame, Action::Exit}, true);
+  commands.Check(Action::FitToScreen, false);
   app.Ui().ResetScrollBars(false);
 
   app.Game.GameOpen = false;
@@ -105,38 +103,27 @@ void ApplyNoGameState(AppState& app) {
 
 void InitGameView(AppState& app) {
   GameState& game = app.Game;
-  Enable(app, {Command::tlbTools}, true);
-  Enable(app, {Command::tlbTool2, Command::mnuEditBlend, Command::mnuContextBlend}, false);
-  Enable(app, {Command::tlbTool3, Command::tlbTool5, Command::tlbTool6, Command::tlbTool7}, true);
-  Enable(app,
-         {Command::tlbTool4, Command::tlbTool8, Command::mnuEditTransparent,
-          Command::mnuContextSetTransparent},
+  CommandStates& commands = app.Commands;
+  commands.BarsEnabled = true;
+  Enable(app, {Action::BlendColourPalettes, Action::SetTransparentColour, Action::NormalSize},
          false);
-
-  Enable(app, {Command::txbCanvasColor, Command::cboZoom, Command::cmdZoomHandle}, true);
-  Enable(app, {Command::mnuViewNormalSize, Command::mnuContextViewNormalSize}, false);
-
-  Enable(app, {Command::hsbPicture, Command::vsbPicture}, true);
+  commands.ZoomEnabled = true;
   app.Ui().ResetScrollBars(true);
 
-  Enable(app,
-         {Command::mnuFileClose, Command::mnuFileImport, Command::mnuFileRestore, Command::mnuEdit,
-          Command::mnuView},
-         true);
-  Enable(app,
-         {Command::mnuEditReload, Command::mnuContextReLoad, Command::mnuEditSizePicture,
-          Command::mnuEditTile, Command::mnuEditDistribute},
-         false);
+  Enable(app, {Action::CloseGame, Action::ImportStyle, Action::RestoreGame}, true);
+  commands.EnableMenu(Menu::Edit, true);
+  commands.EnableMenu(Menu::View, true);
+  Enable(app, {Action::ReloadPicture, Action::TileSelection, Action::DistributeSelection}, false);
+  commands.EnableMenu(Menu::ResizePicture, false);
 
   for (int n = 1; n <= kModeCount; ++n) {
-    CommandStates::Mode& mode = app.Commands.ModeAt(n);
+    CommandStates::Mode& mode = commands.ModeAt(n);
     if (mode.ButtonVisible) {
       mode.ButtonEnabled = true;
       mode.ButtonPressed = false;
     }
     if (mode.ItemVisible) mode.ItemEnabled = true;
   }
-  Enable(app, {Command::tlbMode}, true);
 
   for (int n = 0; n <= kTextColoursFlag; ++n) {
     const auto i = static_cast<std::size_t>(n);
@@ -148,16 +135,17 @@ void InitGameView(AppState& app) {
   game.BlendNeeded = true;
 
   const bool net = game.Edition != kEditionOrn;
-  app.Commands.ModeAt(kRizEzeziLogoSlot).ButtonEnabled = net;
-  app.Commands.ModeAt(kRizEzeziLogoSlot).ItemEnabled = net;
+  commands.ModeAt(EditorMode::RizEzeziLogo).ButtonEnabled = net;
+  commands.ModeAt(EditorMode::RizEzeziLogo).ItemEnabled = net;
 
-  app.StatusImage[1] = game.Edition == kEditionOrn ? 1 : 2;
-  app.StatusImage[10] = 3;
-  app.StatusText[12] = QString::number(CountPictureColours(app, 1, false, false));
-  app.StatusText[13] = QString::number(CountPictureColours(app, 0, false, true));
+  app.StatusImages[1] =
+      game.Edition == kEditionOrn ? StatusImage::EditionOrn : StatusImage::EditionOther;
+  app.StatusImages[10] = StatusImage::ColourCounts;
+  app.StatusText[12] = QString::number(CountPictureColours(app, 1, false, ShownSlots(app)));
+  app.StatusText[13] = QString::number(CountPictureColours(app, 0, false, kEverySlot));
 
   game.PreviewActive = false;
-  SwitchMode(app, 1);
+  SwitchMode(app, EditorMode::Background);
 
   game.ZoomLevel = 100;
   game.GameOpen = true;
@@ -165,24 +153,25 @@ void InitGameView(AppState& app) {
   app.Ui().CommandStatesChanged();
 }
 
-void SwitchMode(AppState& app, int n) {
+void SwitchMode(AppState& app, EditorMode mode) {
   GameState& game = app.Game;
   ReleaseModeButtons(app);
 
-  if (n >= kFirstPictureSlot && n <= kLastPictureSlot) {
+  const int n = static_cast<int>(mode);
+  if (IsPictureSlot(n)) {
     ShowPictureMode(app, n);
-  } else if (n == kButtonTextMode) {
-    PressMode(app, kButtonTextMode);
+  } else if (mode == EditorMode::ButtonText) {
+    PressMode(app, EditorMode::ButtonText);
     app.Ui().Pause(25);
     app.Ui().ShowButtonTextDialog();
     app.Ui().Pause(25);
-    app.Commands.ModeAt(kButtonTextMode).ButtonPressed = false;
+    app.Commands.ModeAt(EditorMode::ButtonText).ButtonPressed = false;
     if (game.CurrentSlot == kPreviewSlot) {
       ShowPreview(app);
     } else {
       ShowPictureMode(app, game.CurrentSlot);
     }
-  } else if (n == kPreviewMode) {
+  } else if (mode == EditorMode::Preview) {
     ShowPreview(app);
   }
 
@@ -191,6 +180,7 @@ void SwitchMode(AppState& app, int n) {
     app.Ui().SetAutoFit();
     app.Ui().ShowPicture();
     app.Ui().ShowContainer(app.Slot(game.CurrentSlot).ScrollSet == 0);
+    UpdateSelectionCommands(app);
     app.Ui().FocusSelection();
   }
   app.Ui().CommandStatesChanged();
@@ -198,19 +188,11 @@ void SwitchMode(AppState& app, int n) {
 
 void EnableEditing(AppState& app) {
   app.Game.PreviewActive = false;
-  Enable(app, {Command::mnuEdit}, true);
-  Enable(app, {Command::tlbTool2}, app.Commands.IsEnabled(Command::mnuEditBlend));
-  Enable(app,
-         {Command::tlbTool3, Command::tlbTool4, Command::tlbTool6, Command::tlbTool7,
-          Command::tlbTool8, Command::txbCanvasColor},
-         true);
+  app.Commands.EnableMenu(Menu::Edit, true);
 }
 
 void DisableEditing(AppState& app) {
-  Enable(app,
-         {Command::mnuEdit, Command::tlbTool2, Command::tlbTool3, Command::tlbTool4,
-          Command::tlbTool6, Command::tlbTool7, Command::tlbTool8, Command::txbCanvasColor},
-         false);
+  app.Commands.EnableMenu(Menu::Edit, false);
   for (int panel = 2; panel <= 8; ++panel) app.StatusText[static_cast<std::size_t>(panel)].clear();
   app.StatusText[11].clear();
 }
@@ -218,7 +200,7 @@ void DisableEditing(AppState& app) {
 void UpdateSelectionCommands(AppState& app) {
   GameState& game = app.Game;
   const int slot = game.CurrentSlot;
-  if (slot < kFirstPictureSlot || slot > kLastPictureSlot) return;
+  if (!IsPictureSlot(slot)) return;
   const PictureSlot& record = app.Slot(slot);
   const PictureBuffer& picture = app.Buffer(slot);
   const float pictureWidth = static_cast<float>(picture.Width()) * kTwipsPerPixelX;
@@ -229,57 +211,67 @@ void UpdateSelectionCommands(AppState& app) {
       static_cast<float>(RoundHalfEven(std::min(pictureWidth, record.CanvasWidth)));
   const float largestHeight =
       static_cast<float>(RoundHalfEven(std::min(pictureHeight, record.CanvasHeight)));
-  const bool selectAll =
-      record.SourceWidth != largestWidth || record.SourceHeight != largestHeight;
-  Enable(app, {Command::tlbTool4, Command::mnuEditSelectAll, Command::mnuContextSelectAll},
-         selectAll);
+  CommandStates& commands = app.Commands;
+  commands.Enable(Action::SelectAll,
+                  record.SourceWidth != largestWidth || record.SourceHeight != largestHeight);
 
   const bool partial =
       record.SourceWidth != record.CanvasWidth || record.SourceHeight != record.CanvasHeight;
-  Enable(app, {Command::mnuEditTile, Command::mnuEditDistribute}, partial);
+  Enable(app, {Action::TileSelection, Action::DistributeSelection}, partial);
 
-  const bool otherSize = pictureWidth != record.CanvasWidth || pictureHeight != record.CanvasHeight;
-  Enable(app, {Command::mnuEditSizePicture}, otherSize);
+  commands.EnableMenu(Menu::ResizePicture,
+                      pictureWidth != record.CanvasWidth || pictureHeight != record.CanvasHeight);
 
   const auto i = static_cast<std::size_t>(slot);
-  Enable(app, {Command::mnuEditReload, Command::mnuContextReLoad},
-         game.ReloadAllowed[i] && game.PictureChanged[i]);
+  commands.Enable(Action::ReloadPicture, game.ReloadAllowed[i] && game.PictureChanged[i]);
 
-  Enable(app, {Command::mnuFileSave, Command::tlbTool1, Command::mnuFileExport},
+  Enable(app, {Action::SaveToGame, Action::ExportStyle},
          game.SaveNeeded[0] || game.PictureChanged[0]);
 
-  Enable(app, {Command::tlbTool8, Command::mnuEditTransparent, Command::mnuContextSetTransparent},
-         record.TransparencyAllowed && !game.PreviewActive);
+  commands.Enable(Action::SetTransparentColour, record.TransparencyAllowed && !game.PreviewActive);
   app.Ui().CommandStatesChanged();
 }
 
 void SetCanvasColor(AppState& app) {
   const int slot = app.Game.CurrentSlot;
-  if (slot < kFirstPictureSlot || slot > kLastPictureSlot) return;
+  if (!IsPictureSlot(slot)) return;
   app.Ui().ShowCanvasColour();
-  Enable(app, {Command::tlbTool7, Command::mnuEditPalette, Command::mnuContextEditPalette},
-         slot != kButtonsSlot);
-  Enable(app, {Command::tlbTool8, Command::mnuEditTransparent, Command::mnuContextSetTransparent},
-         app.Slot(slot).TransparencyAllowed);
+  app.Commands.Enable(Action::EditColourPalette, slot != kButtonsSlot);
+  app.Commands.Enable(Action::SetTransparentColour, app.Slot(slot).TransparencyAllowed);
   app.StatusText[11] = QString::number(CountPaletteColours(app, slot, false));
   UpdateStatusBar(app);
 }
 
 void UpdateStatusBar(AppState& app) {
   const int slot = app.Game.CurrentSlot;
-  if (slot < kFirstPictureSlot || slot > kLastPictureSlot) return;
+  if (!IsPictureSlot(slot)) return;
   const PictureSlot& r = app.Slot(slot);
-  const float x = kTwipsPerPixelX;
-  const float y = kTwipsPerPixelY;
-  app.StatusText[2] = SizeText(Pixels(r.CanvasWidth, x), Pixels(r.CanvasHeight, y));
-  app.StatusText[3] = QStringLiteral("X: %1").arg(Pixels(r.TargetLeft, x));
-  app.StatusText[4] = QStringLiteral("Y: %1").arg(Pixels(r.TargetTop, y));
-  app.StatusText[5] = SizeText(Pixels(r.SourceWidth, x), Pixels(r.SourceHeight, y));
-  app.StatusText[6] = QStringLiteral("X: %1").arg(Pixels(r.SourceLeft, x));
-  app.StatusText[7] = QStringLiteral("Y: %1").arg(Pixels(r.SourceTop, y));
+  app.StatusText[2] = SizeText(PixelsX(r.CanvasWidth), PixelsY(r.CanvasHeight));
+  app.StatusText[3] = QStringLiteral("X: %1").arg(PixelsX(r.TargetLeft));
+  app.StatusText[4] = QStringLiteral("Y: %1").arg(PixelsY(r.TargetTop));
+  app.StatusText[5] = SizeText(PixelsX(r.SourceWidth), PixelsY(r.SourceHeight));
+  app.StatusText[6] = QStringLiteral("X: %1").arg(PixelsX(r.SourceLeft));
+  app.StatusText[7] = QStringLiteral("Y: %1").arg(PixelsY(r.SourceTop));
   const PictureBuffer& picture = app.Buffer(slot);
   app.StatusText[8] = SizeText(picture.Width(), picture.Height());
   app.Ui().CommandStatesChanged();
+}
+
+void InvalidateBlend(AppState& app) {
+  app.Game.BlendNeeded = true;
+  if (!app.Game.GameOpen) return;
+  app.Commands.Enable(Action::BlendColourPalettes);
+  app.StatusText[12].clear();
+  app.StatusText[13].clear();
+  app.Ui().CommandStatesChanged();
+}
+
+SlotFlags ShownSlots(const AppState& app) {
+  SlotFlags shown{};
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    shown[static_cast<std::size_t>(n)] = app.Commands.ModeAt(n).ButtonVisible;
+  }
+  return shown;
 }
 
 }  // namespace qor

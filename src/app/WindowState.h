@@ -1,14 +1,14 @@
 #pragma once
-// The main window's state as data: which commands and controls are enabled in which mode,
-// the no-game state, preparing the view of an opened game, the mode switch and the status
-// bar texts. The window binds its controls to the result and draws what it is told to.
+// The main window's state as data: which commands are available in which mode, the no-game
+// state, preparing the view of an opened game, the mode switch and the status bar texts. The
+// window binds its controls to the result and draws what it is told to.
 
 #include "app/AppState.h"
 
 namespace qor {
 
-// What the window's load step sets before the first game: modes 3 and 6 hidden and disabled,
-// zoom 100.
+// What the window's load step sets before the first game: modes Logo and Mousepointer hidden
+// and disabled, zoom 100.
 void InitWindowState(AppState& app);
 
 // No game open: every panel empty, every editing command off, only Open Game and Exit left.
@@ -17,8 +17,8 @@ void ApplyNoGameState(AppState& app);
 // Prepares the window for a game just opened and shows the Background mode.
 void InitGameView(AppState& app);
 
-// A click on mode button n (1 to 9), or on the View menu's mode item n.
-void SwitchMode(AppState& app, int mode);
+// A click on a mode button, or on the View menu's mode item.
+void SwitchMode(AppState& app, EditorMode mode);
 
 void EnableEditing(AppState& app);
 void DisableEditing(AppState& app);
@@ -31,5 +31,12 @@ void SetCanvasColor(AppState& app);
 
 // Status panels 2 to 8 for the current slot.
 void UpdateStatusBar(AppState& app);
+
+// Records that the palettes must be blended again and, with a game open, offers the blend
+// command and empties the two status panels that described the last blend.
+void InvalidateBlend(AppState& app);
+
+// The picture slots whose mode button is shown: the ones the colour counts take in.
+SlotFlags ShownSlots(const AppState& app);
 
 }  // namespace qor

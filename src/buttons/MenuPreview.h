@@ -1,11 +1,11 @@
 #pragma once
 // The preview of the whole main menu, composed from the blended pictures into buffer 8.
 
-#include "app/AppState.h"
+#include "model/Model.h"
 
 namespace qor {
 
 // Builds the menu preview in buffer 8; false when there is nothing to show.
-bool BuildMenuPreview(AppState& app);
+bool BuildMenuPreview(Model& model);
 
 }  // namespace qor

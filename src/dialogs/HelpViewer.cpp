@@ -25,13 +25,13 @@ HelpViewer::HelpViewer(QWidget* owner)
       m_browser(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("HelpViewer"));
   setModal(false);
-  m_browser->setObjectName(QStringLiteral("txtHelp"));
+  m_browser->setObjectName(QStringLiteral("helpBrowser"));
   m_browser->setOpenExternalLinks(true);
   m_browser->setFrameStyle(QFrame::NoFrame);
 
-  QToolButton* back = NavigationButton(this, QStyle::SP_ArrowBack, "cmdBack");
-  QToolButton* forward = NavigationButton(this, QStyle::SP_ArrowForward, "cmdForward");
-  QToolButton* home = NavigationButton(this, QStyle::SP_DirHomeIcon, "cmdHome");
+  QToolButton* back = NavigationButton(this, QStyle::SP_ArrowBack, "backButton");
+  QToolButton* forward = NavigationButton(this, QStyle::SP_ArrowForward, "forwardButton");
+  QToolButton* home = NavigationButton(this, QStyle::SP_DirHomeIcon, "homeButton");
   home->setEnabled(true);
   connect(back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
   connect(forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QSvgRenderer>
 
-// The pictures are compiled into the window library; referencing their registration here
+// The pictures are compiled into the dialogs' library; referencing their registration here
 // keeps the linker from dropping them from the program.
 static void RegisterPictures() { Q_INIT_RESOURCE(resources); }
 
@@ -75,8 +75,6 @@ QPixmap StatusImage(int image) {
   if (name.isEmpty()) return {};
   return SvgIcon(QStringLiteral(":/icons/status-%1.svg").arg(name), 16).pixmap(QSize(16, 16));
 }
-
-QIcon UpArrowIcon() { return SvgIcon(QStringLiteral(":/icons/up.svg"), 16); }
 
 QImage ProgramLogo() { return RenderSvg(QStringLiteral(":/images/logo.svg"), kLogoSize); }
 

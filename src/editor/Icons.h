@@ -1,6 +1,6 @@
 #pragma once
 // The window's pictures, drawn from the program's SVG resources: the tool and mode button
-// icons, the status bar images, the folder dialog's up-arrow and the program logo.
+// icons, the status bar images and the program logo.
 
 #include <QIcon>
 #include <QImage>
@@ -17,8 +17,6 @@ QIcon ModeIcon(int mode);
 // Status images: 1 the "ORN" edition, 2 the other edition, 3 the colour counts; a null pixmap
 // for any other number.
 QPixmap StatusImage(int image);
-
-QIcon UpArrowIcon();
 
 // The program logo, 155 x 249 pixels on a transparent background.
 QImage ProgramLogo();

@@ -40,14 +40,14 @@ constexpr int kBarHeight = 20;
 }  // namespace
 
 StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
-  setObjectName(QStringLiteral("stbStatus"));
+  setObjectName(QStringLiteral("statusPanels"));
   setFixedHeight(kBarHeight);
   // The panels draw their own bevels; the bar's item frames would double them.
   setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
   for (int n = 1; n <= kPanels; ++n) {
     const PanelDesign& design = kDesign[static_cast<std::size_t>(n - 1)];
     auto* panel = new QLabel(this);
-    panel->setObjectName(QStringLiteral("stbStatusPanel%1").arg(n));
+    panel->setObjectName(QStringLiteral("statusPanel%1").arg(n));
     panel->setAlignment(design.alignment);
     panel->setFrameStyle(design.inset ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     panel->setIndent(3);

@@ -7,12 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/Messages.h"
-#include "app/QorError.h"
 #include "engine/Colours.h"
-#include "engine/Drawing.h"
 #include "engine/PictureBuffers.h"
 #include "platform/DibBlit.h"
+#include "platform/QorError.h"
 
 namespace qor {
 namespace {
@@ -20,7 +18,6 @@ namespace {
 // Seven palettes of 255 entries need at most 1785 items.
 constexpr int kColourListSize = 1793;
 constexpr PackedColour kUnfilledColour = -1;
-constexpr int kBlendingBusyText = 71;
 
 constexpr int kFirstWorking = kFirstPictureSlot + kWorkingOffset;
 constexpr int kLastWorking = kLastPictureSlot + kWorkingOffset;
@@ -30,9 +27,6 @@ constexpr int kButtonsWorking = kButtonsSlot + kWorkingOffset;
 // The Buttons' working palette is left out: its shade entries keep their numbers.
 constexpr int kCollectedPalettes[] = {kPreviewSlot, 9, 11, 12, 13, 14, 15};
 constexpr int kMappedPalettes[] = {9, 11, 12, 13, 14, 15};
-
-int PixelsX(float twips) { return RoundHalfEven(static_cast<double>(twips) / kTwipsPerPixelX); }
-int PixelsY(float twips) { return RoundHalfEven(static_cast<double>(twips) / kTwipsPerPixelY); }
 
 bool& Flag(SlotFlags& flags, int slot) { return flags.at(static_cast<std::size_t>(slot)); }
 
@@ -161,8 +155,7 @@ class EntrySearch {
       const int dg = std::abs(m_green[at] - green);
       const int db = std::abs(m_blue[at] - blue);
       // All ones past the tolerance turns the key into kNoCandidate, without a branch.
-      const int outside = -static_cast<int>((dr > tolerance) | (dg > tolerance) |
-                                            (db > tolerance));
+      const int outside = -static_cast<int>((dr > tolerance) | (dg > tolerance) | (db > tolerance));
       best = std::min(best, (((dr + dg + db) << 8) | k) | (outside & kNoCandidate));
     }
     return best == kNoCandidate ? -1 : m_entries[static_cast<std::size_t>(best & 0xFF)];
@@ -204,80 +197,62 @@ bool CarefulRemap(const SlotPalette& palette, PictureBuffer& buffer, EntryUse& u
   return complete;
 }
 
-bool FailBlend(AppState& app) {
-  HideBusy(app);
-  InvalidateBlend(app);
-  return false;
-}
-
 }  // namespace
 
-bool BlendPalettes(AppState& app, bool hide) {
-  ShowBusy(app, kBlendingBusyText);
-  if (!PrepareBlend(app)) return FailBlend(app);
-  InitFinalPalette(app);
+bool BlendPalettes(Model& model) {
+  model.Game.BlendNeeded = true;
+  if (!PrepareBlend(model)) return false;
+  InitFinalPalette(model);
   ColourList list;
-  if (!BuildFinalPalette(app, list)) return FailBlend(app);
+  if (!BuildFinalPalette(model, list)) return false;
 
-  ApplySlotPalette(app, kPreviewSlot);
-  SlotPalette& finalPalette = app.FinalPalette();
-  const SlotPalette& base = app.BasePalette();
+  ApplySlotPalette(model, kPreviewSlot);
+  SlotPalette& finalPalette = model.FinalPalette();
+  const SlotPalette& base = model.BasePalette();
   // The game's other graphics first; the working pictures add theirs.
   for (int k = 0; k < kPaletteSize; ++k) finalPalette[k].Count = base[k].Count;
   for (int i = kFirstWorking; i <= kLastWorking; ++i) {
-    if (app.Buffer(i).IsEmpty()) continue;
-    app.Buffer(i).Colours() = app.Buffer(kPreviewSlot).Colours();
-    if (!RemapToFinalPalette(app, i)) return FailBlend(app);
+    if (model.Buffer(i).IsEmpty()) continue;
+    model.Buffer(i).Colours() = model.Buffer(kPreviewSlot).Colours();
+    if (!RemapToFinalPalette(model, i)) return false;
   }
 
-  for (int s = kFirstPictureSlot; s <= kTextColoursFlag; ++s) Flag(app.Game.FromGame, s) = false;
-  CommandStates& commands = app.Commands;
-  commands.Enable(Command::mnuFileSave);
-  commands.Enable(Command::mnuFileExport);
-  commands.Enable(Command::tlbTool1);
-  commands.Disable(Command::tlbTool2);
-  commands.Disable(Command::mnuContextBlend);
-  commands.Disable(Command::mnuEditBlend);
-  app.StatusText[12] = QString::number(CountPictureColours(app, kFirstPictureSlot, true, false));
-  app.StatusText[13] = QString::number(CountPaletteColours(app, kPreviewSlot, true));
-  app.Ui().CommandStatesChanged();
-  app.Ui().Repaint();
-  if (hide) HideBusy(app);
-  app.Game.BlendNeeded = false;
+  for (int s = kFirstPictureSlot; s <= kTextColoursFlag; ++s) Flag(model.Game.FromGame, s) = false;
+  model.Game.BlendNeeded = false;
   return true;
 }
 
-bool PrepareBlend(AppState& app) {
-  CopyWorkPalettes(app);
+bool PrepareBlend(Model& model) {
+  CopyWorkPalettes(model);
   for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
-    app.Slot(s + kWorkingOffset) = app.Slot(s);
+    model.Slot(s + kWorkingOffset) = model.Slot(s);
   }
 
   // The game treats entry 0 as transparent and draws button lettering with entry 1.
-  if (!BuildBlendPicture(app, kBackgroundWorking, app.Slot(kBackgroundSlot).CanvasColorIndex) ||
-      app.Palette(kBackgroundWorking)[0].Count > 0) {
+  if (!BuildBlendPicture(model, kBackgroundWorking, model.Slot(kBackgroundSlot).CanvasColorIndex) ||
+      model.Palette(kBackgroundWorking)[0].Count > 0) {
     return false;
   }
-  const SlotPalette& buttons = app.Palette(kButtonsWorking);
-  if (!BuildBlendPicture(app, kButtonsWorking, app.Slot(kButtonsSlot).CanvasColorIndex) ||
+  const SlotPalette& buttons = model.Palette(kButtonsWorking);
+  if (!BuildBlendPicture(model, kButtonsWorking, model.Slot(kButtonsSlot).CanvasColorIndex) ||
       buttons[0].Count > 0 || buttons[1].Count > 0) {
     return false;
   }
   for (int i = kLogoSlot + kWorkingOffset; i <= kMousepointerSlot + kWorkingOffset; ++i) {
-    if (!BuildBlendPicture(app, i, 0)) return false;
+    if (!BuildBlendPicture(model, i, 0)) return false;
   }
   // The first edition has no RizEzezi Logo.
-  if (app.Buffer(kRizEzeziLogoSlot).IsEmpty()) return true;
-  return BuildBlendPicture(app, kLastWorking, 0);
+  if (model.Buffer(kRizEzeziLogoSlot).IsEmpty()) return true;
+  return BuildBlendPicture(model, kLastWorking, 0);
 }
 
-bool BuildBlendPicture(AppState& app, int working, int fill) {
+bool BuildBlendPicture(Model& model, int working, int fill) {
   const int s = working - kWorkingOffset;
-  GameState& game = app.Game;
+  GameState& game = model.Game;
   Flag(game.SaveNeeded, s) = Flag(game.PictureChanged, s);
   if (Flag(game.SaveNeeded, s)) game.SaveNeeded[0] = true;
 
-  const PictureSlot& slot = app.Slot(s);
+  const PictureSlot& slot = model.Slot(s);
   if (slot.SourceWidth != slot.CanvasWidth || slot.SourceHeight != slot.CanvasHeight) {
     SetWithAggregate(game.SaveNeeded, s);
     SetWithAggregate(game.PictureChanged, s);
@@ -286,49 +261,49 @@ bool BuildBlendPicture(AppState& app, int working, int fill) {
 
   const int width = PixelsX(slot.CanvasWidth);
   const int height = PixelsY(slot.CanvasHeight);
-  PictureBuffer& buffer = app.Buffer(working);
+  PictureBuffer& buffer = model.Buffer(working);
   // A slot without a canvas has no picture to place.
   if (width < 1 || height < 1) {
-    FreeDIB(app, working);
+    FreeDIB(model, working);
     return false;
   }
   if (buffer.Width() == width && buffer.Height() == height) {
     // The last blend's picture has the size already; every pixel is filled below, so only
     // the colour table is new. Blending again is this common, and fresh memory is not cheap.
-    buffer.Colours() = CreateDIB(app, 1, 1, 8, working).Colours();
+    buffer.Colours() = CreateDIB(model, 1, 1, 8, working).Colours();
   } else {
-    FreeDIB(app, working);
-    buffer = CreateDIB(app, width, height, 8, working);
+    FreeDIB(model, working);
+    buffer = CreateDIB(model, width, height, 8, working);
   }
-  FillDIB(app, working, fill);
+  FillDIB(model, working, fill);
 
-  const PictureSlot& placed = app.Slot(working);
-  if (!BlitCopy(app.Buffer(working), PixelsX(placed.TargetLeft), PixelsY(placed.TargetTop),
-                app.Buffer(s), PixelsX(placed.SourceLeft), PixelsY(placed.SourceTop),
+  const PictureSlot& placed = model.Slot(working);
+  if (!BlitCopy(model.Buffer(working), PixelsX(placed.TargetLeft), PixelsY(placed.TargetTop),
+                model.Buffer(s), PixelsX(placed.SourceLeft), PixelsY(placed.SourceTop),
                 PixelsX(placed.SourceWidth), PixelsY(placed.SourceHeight))) {
     return false;
   }
-  RemapDIB(app, working);
+  RemapDIB(model, working);
 
-  SlotPalette& palette = app.Palette(working);
+  SlotPalette& palette = model.Palette(working);
   if (working == kBackgroundWorking) {
-    EvacuateEntry(app, working, 0, 0);
+    EvacuateEntry(model, working, 0, 0);
   } else if (working == kButtonsWorking) {
-    EvacuateEntry(app, working, 0, 1);
-    EvacuateEntry(app, working, 1, 1);
+    EvacuateEntry(model, working, 0, 1);
+    EvacuateEntry(model, working, 1, 1);
   } else {
     return true;
   }
   // Only an evacuation moves pixels; without one a second pass would count the same again.
-  if (palette[0].Remap != 0 || palette[1].Remap != 1) RemapDIB(app, working);
+  if (palette[0].Remap != 0 || palette[1].Remap != 1) RemapDIB(model, working);
   return true;
 }
 
-void CopyWorkPalettes(AppState& app) {
-  const SlotPalette& base = app.BasePalette();
+void CopyWorkPalettes(Model& model) {
+  const SlotPalette& base = model.BasePalette();
   for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
-    SlotPalette& work = app.Palette(s + kWorkingOffset);
-    work = app.Palette(s);
+    SlotPalette& work = model.Palette(s + kWorkingOffset);
+    work = model.Palette(s);
     for (int j = 0; j < kPaletteSize; ++j) {
       ColourEntry& entry = work[j];
       if (entry.Map > 0) {
@@ -340,9 +315,9 @@ void CopyWorkPalettes(AppState& app) {
   }
 }
 
-void InitFinalPalette(AppState& app) {
-  SlotPalette& finalPalette = app.FinalPalette();
-  const SlotPalette& base = app.BasePalette();
+void InitFinalPalette(Model& model) {
+  SlotPalette& finalPalette = model.FinalPalette();
+  const SlotPalette& base = model.BasePalette();
   for (int k = 0; k < kPaletteSize; ++k) {
     ColourEntry& entry = finalPalette[k];
     entry = ColourEntry{};
@@ -357,15 +332,15 @@ void InitFinalPalette(AppState& app) {
     }
   }
 
-  SlotPalette& buttons = app.Palette(kButtonsWorking);
+  SlotPalette& buttons = model.Palette(kButtonsWorking);
   for (int k = 0; k < kPaletteSize; ++k) {
     if (buttons[k].Count > 0) buttons[k].Map = static_cast<std::int16_t>(k);
   }
 
   // Pictures that are still the game's own keep their entries.
   for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
-    if (Flag(app.Game.PictureChanged, s)) continue;
-    const SlotPalette& palette = app.Palette(s);
+    if (Flag(model.Game.PictureChanged, s)) continue;
+    const SlotPalette& palette = model.Palette(s);
     for (int k = 0; k < kPaletteSize; ++k) {
       if (palette[k].Count <= 0) continue;
       CopyColour(finalPalette[k], palette[k]);
@@ -374,9 +349,9 @@ void InitFinalPalette(AppState& app) {
   }
 }
 
-bool BuildFinalPalette(AppState& app, ColourList& list) {
-  BuildColourList(app, list);
-  SlotPalette& finalPalette = app.FinalPalette();
+bool BuildFinalPalette(Model& model, ColourList& list) {
+  BuildColourList(model, list);
+  SlotPalette& finalPalette = model.FinalPalette();
   const int last = static_cast<int>(list.size()) - 1;
 
   // Most used colours first in every pass. The exact and the nearest pass leave the colours
@@ -417,7 +392,7 @@ bool BuildFinalPalette(AppState& app, ColourList& list) {
 
   const ListPositions positions(list);
   for (const int p : kMappedPalettes) {
-    SlotPalette& palette = app.Palette(p);
+    SlotPalette& palette = model.Palette(p);
     palette[0].Map = 0;
     for (int j = 1; j < kPaletteSize; ++j) {
       ColourEntry& entry = palette[j];
@@ -432,24 +407,24 @@ bool BuildFinalPalette(AppState& app, ColourList& list) {
   }
 
   for (int p = kFirstWorking; p <= kLastWorking; ++p) {
-    for (const ColourEntry& entry : app.Palette(p).Entries) {
+    for (const ColourEntry& entry : model.Palette(p).Entries) {
       if (entry.Count > 0 && entry.Map < 0) return false;
     }
   }
-  const SlotPalette& background = app.Palette(kBackgroundWorking);
-  const SlotPalette& buttons = app.Palette(kButtonsWorking);
+  const SlotPalette& background = model.Palette(kBackgroundWorking);
+  const SlotPalette& buttons = model.Palette(kButtonsWorking);
   if (background[0].Count > 0 && background[0].Map == 0) return false;
   if (buttons[0].Count > 0 && buttons[0].Map == 0) return false;
   if (buttons[1].Count > 0 && buttons[1].Map == 1) return false;
   return true;
 }
 
-void BuildColourList(const AppState& app, ColourList& list) {
+void BuildColourList(const Model& model, ColourList& list) {
   list.assign(kColourListSize, ColourListItem{kUnfilledColour, 0, 0});
   ListPositions positions(list);
   int filled = 0;
   for (const int p : kCollectedPalettes) {
-    const SlotPalette& palette = app.Palettes[static_cast<std::size_t>(p)];
+    const SlotPalette& palette = model.Palettes[static_cast<std::size_t>(p)];
     for (int j = 1; j < kPaletteSize; ++j) {
       const ColourEntry& entry = palette[j];
       if (entry.State != EntryFree || entry.Count <= 0) continue;
@@ -493,10 +468,10 @@ int FindListColour(const ColourList& list, PackedColour colour) {
   return -1;
 }
 
-bool RemapToFinalPalette(AppState& app, int working) {
-  SlotPalette& palette = app.Palette(working);
-  SlotPalette& finalPalette = app.FinalPalette();
-  PictureBuffer& buffer = app.Buffer(working);
+bool RemapToFinalPalette(Model& model, int working) {
+  SlotPalette& palette = model.Palette(working);
+  SlotPalette& finalPalette = model.FinalPalette();
+  PictureBuffer& buffer = model.Buffer(working);
 
   // The picture was counted when it was built, so the count is usually at hand.
   const EntryUse use = buffer.CountEntries();
@@ -528,7 +503,7 @@ bool RemapToFinalPalette(AppState& app, int working) {
     palette[target].Count += static_cast<std::int32_t>(n);
     finalPalette[target].Count += static_cast<std::int32_t>(n);
   }
-  if (moved) SetWithAggregate(app.Game.SaveNeeded, working - kWorkingOffset);
+  if (moved) SetWithAggregate(model.Game.SaveNeeded, working - kWorkingOffset);
 
   ColourTable& table = buffer.Colours();
   for (int k = 0; k < kPaletteSize; ++k) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/AppState.h"
+#include "model/Model.h"
 
 namespace qor {
 
@@ -18,18 +18,18 @@ struct ColourListItem {
 };
 using ColourList = std::vector<ColourListItem>;
 
-// Shows the busy text while it runs; with hide true it removes it at the end. False when
-// the blend failed.
-bool BlendPalettes(AppState& app, bool hide);
+// Blends, and on success marks the blend up to date and the pictures as no longer the game's
+// own. False when the blend failed; the blend then stays out of date.
+bool BlendPalettes(Model& model);
 
-bool PrepareBlend(AppState& app);
-bool BuildBlendPicture(AppState& app, int working, int fill);
-void CopyWorkPalettes(AppState& app);
-void InitFinalPalette(AppState& app);
-bool BuildFinalPalette(AppState& app, ColourList& list);
-void BuildColourList(const AppState& app, ColourList& list);
+bool PrepareBlend(Model& model);
+bool BuildBlendPicture(Model& model, int working, int fill);
+void CopyWorkPalettes(Model& model);
+void InitFinalPalette(Model& model);
+bool BuildFinalPalette(Model& model, ColourList& list);
+void BuildColourList(const Model& model, ColourList& list);
 void SortColourList(ColourList& list, int low, int high);
 int FindListColour(const ColourList& list, PackedColour colour);
-bool RemapToFinalPalette(AppState& app, int working);
+bool RemapToFinalPalette(Model& model, int working);
 
 }  // namespace qor

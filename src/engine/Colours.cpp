@@ -4,20 +4,17 @@
 #include <bitset>
 #include <cstdlib>
 
-#include "app/QorError.h"
-#include "app/Settings.h"
 #include "engine/PaletteTables.h"
+#include "platform/QorError.h"
 
 namespace qor {
 namespace {
 
-constexpr PackedColour kDefaultDisplayTransparent = PackColour(128, 128, 192);
-
 // Entries the "ORN" menu draws with its own shades whatever the pictures use.
 constexpr int kOrnMenuEntries[] = {208, 233, 239};
 
-const SlotPalette& PaletteAt(const AppState& app, int palette) {
-  return app.Palettes.at(static_cast<std::size_t>(palette));
+const SlotPalette& PaletteAt(const Model& model, int palette) {
+  return model.Palettes.at(static_cast<std::size_t>(palette));
 }
 
 }  // namespace
@@ -30,8 +27,8 @@ int FindDuplicate(const SlotPalette& palette, int entry) {
   return entry;
 }
 
-int FindDuplicate(const AppState& app, int palette, int entry) {
-  return FindDuplicate(PaletteAt(app, palette), entry);
+int FindDuplicate(const Model& model, int palette, int entry) {
+  return FindDuplicate(PaletteAt(model, palette), entry);
 }
 
 int NearestColour(const SlotPalette& palette, PackedColour colour, int tolerance, int stateLimit,
@@ -58,9 +55,9 @@ int NearestColour(const SlotPalette& palette, PackedColour colour, int tolerance
   return best;
 }
 
-int NearestColour(const AppState& app, int palette, PackedColour colour, int tolerance,
+int NearestColour(const Model& model, int palette, PackedColour colour, int tolerance,
                   int stateLimit, int start) {
-  return NearestColour(PaletteAt(app, palette), colour, tolerance, stateLimit, start);
+  return NearestColour(PaletteAt(model, palette), colour, tolerance, stateLimit, start);
 }
 
 int FindFreeEntry(const SlotPalette& palette, int start) {
@@ -70,8 +67,8 @@ int FindFreeEntry(const SlotPalette& palette, int start) {
   return -1;
 }
 
-int FindFreeEntry(const AppState& app, int palette, int start) {
-  return FindFreeEntry(PaletteAt(app, palette), start);
+int FindFreeEntry(const Model& model, int palette, int start) {
+  return FindFreeEntry(PaletteAt(model, palette), start);
 }
 
 void EvacuateEntry(SlotPalette& palette, const SlotPalette& base, int entry, int start) {
@@ -100,8 +97,8 @@ void EvacuateEntry(SlotPalette& palette, const SlotPalette& base, int entry, int
   source.Colour = shown.Colour;
 }
 
-void EvacuateEntry(AppState& app, int palette, int entry, int start) {
-  EvacuateEntry(app.Palette(palette), app.BasePalette(), entry, start);
+void EvacuateEntry(Model& model, int palette, int entry, int start) {
+  EvacuateEntry(model.Palette(palette), model.BasePalette(), entry, start);
 }
 
 int CountPaletteColours(const SlotPalette& palette, bool includeReserved) {
@@ -111,23 +108,20 @@ int CountPaletteColours(const SlotPalette& palette, bool includeReserved) {
       }));
 }
 
-int CountPaletteColours(const AppState& app, int palette, bool includeReserved) {
-  return CountPaletteColours(PaletteAt(app, palette), includeReserved);
+int CountPaletteColours(const Model& model, int palette, bool includeReserved) {
+  return CountPaletteColours(PaletteAt(model, palette), includeReserved);
 }
 
-int CountPictureColours(const AppState& app, int first, bool working, bool all) {
+int CountPictureColours(const Model& model, int first, bool working, const SlotFlags& counted) {
   std::bitset<kPaletteSize> used;
-  if (app.Game.Edition == kEditionOrn) {
+  if (model.Game.Edition == kEditionOrn) {
     for (const int entry : kOrnMenuEntries) used.set(static_cast<std::size_t>(entry));
   }
   const int offset = working ? kWorkingOffset : 0;
   for (int p = first + offset; p <= kLastPictureSlot + offset; ++p) {
     const int slot = p - offset;
-    // Only the picture slots have a mode button; the scratch slot is always counted.
-    if (!all && slot >= kFirstPictureSlot && !app.Commands.ModeAt(slot).ButtonVisible) {
-      continue;
-    }
-    const SlotPalette& palette = PaletteAt(app, p);
+    if (slot >= kFirstPictureSlot && !counted.at(static_cast<std::size_t>(slot))) continue;
+    const SlotPalette& palette = PaletteAt(model, p);
     for (int i = 0; i < kPaletteSize; ++i) {
       if (palette[i].Count > 0 || palette[i].State == EntryReserved) {
         used.set(static_cast<std::size_t>(i));
@@ -145,40 +139,36 @@ PackedColour DisplayTransparentColour(const QString& setting) {
   return PackColour(RedOf(value), GreenOf(value), BlueOf(value));
 }
 
-void SetReservedEntries(AppState& app) {
-  SetReservedEntries(app, ReadSetting(app, QStringLiteral("DisplayTransparent")));
-}
-
-void SetReservedEntries(AppState& app, const QString& displayTransparent) {
-  SlotPalette& base = app.BasePalette();
+void SetReservedEntries(Model& model, PackedColour displayTransparent) {
+  SlotPalette& base = model.BasePalette();
   for (const PaletteColour& fixed : FixedEntries()) {
     ColourEntry& entry = base[fixed.Entry];
     entry.SetColour(fixed.Colour);
     entry.Count = 0;
     entry.State = EntrySystem;
   }
-  for (const PaletteColour& reserved : ReservedEntries(app.Game.Edition)) {
+  for (const PaletteColour& reserved : ReservedEntries(model.Game.Edition)) {
     ColourEntry& entry = base[reserved.Entry];
     // After the first opening the file holds the button text colours the user chose.
-    if (app.Game.FirstOpen) {
+    if (model.Game.FirstOpen) {
       entry.SetColour(reserved.Colour);
       entry.Count = 0;
     }
     entry.State = EntryReserved;
   }
-  base[0].SetColour(DisplayTransparentColour(displayTransparent));
+  base[0].SetColour(displayTransparent);
 }
 
-void SetButtonShades(AppState& app) {
-  SlotPalette& shades = app.ButtonShades;
+void SetButtonShades(Model& model) {
+  SlotPalette& shades = model.ButtonShades;
   for (int k = 0; k < kPaletteSize; ++k) {
     ColourEntry& entry = shades[k];
     entry = ColourEntry{};
     entry.Remap = static_cast<std::uint8_t>(k);
     entry.Map = -1;
   }
-  SlotPalette& base = app.BasePalette();
-  for (const PaletteColour& shade : ShadeEntries(app.Game.Edition)) {
+  SlotPalette& base = model.BasePalette();
+  for (const PaletteColour& shade : ShadeEntries(model.Game.Edition)) {
     if (shade.Colour == 0) continue;
     shades[shade.Entry].SetColour(shade.Colour);
     ColourEntry& entry = base[shade.Entry];

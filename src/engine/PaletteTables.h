@@ -5,7 +5,7 @@
 #include <QString>
 #include <span>
 
-#include "engine/SlotPalette.h"
+#include "model/SlotPalette.h"
 
 namespace qor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/QorError.h"
 #include "platform/DibBlit.h"
+#include "platform/QorError.h"
 
 namespace qor {
 namespace {
@@ -19,7 +19,7 @@ RgbQuad Quad(const ColourEntry& entry) { return RgbQuad{entry.Blue, entry.Green,
 
 }  // namespace
 
-PictureBuffer CreateDIB(const AppState& app, int width, int height, int bits, int palette) {
+PictureBuffer CreateDIB(const Model& model, int width, int height, int bits, int palette) {
   if (bits != 8) throw QorError(kErrInvalidCall, QStringLiteral("Only 8-bit pictures"));
   if (width < 1 || height < 1) {
     throw QorError(kErrInvalidPicture,
@@ -28,7 +28,7 @@ PictureBuffer CreateDIB(const AppState& app, int width, int height, int bits, in
   PictureBuffer buffer(width, height);
   if (palette >= 0) {
     CheckNumber(palette);
-    const SlotPalette& colours = app.Palettes[static_cast<std::size_t>(palette)];
+    const SlotPalette& colours = model.Palettes[static_cast<std::size_t>(palette)];
     for (int k = 0; k < kPaletteSize; ++k) {
       buffer.Colours()[static_cast<std::size_t>(k)] = Quad(colours[k]);
     }
@@ -36,29 +36,29 @@ PictureBuffer CreateDIB(const AppState& app, int width, int height, int bits, in
   return buffer;
 }
 
-void FreeDIB(AppState& app, int n) {
+void FreeDIB(Model& model, int n) {
   if (n == -1) {
-    for (PictureBuffer& buffer : app.Buffers) buffer.Release();
+    for (PictureBuffer& buffer : model.Buffers) buffer.Release();
     return;
   }
   CheckNumber(n);
-  app.Buffer(n).Release();
+  model.Buffer(n).Release();
 }
 
-void ApplySlotPalette(AppState& app, int n) {
+void ApplySlotPalette(Model& model, int n) {
   CheckNumber(n);
-  const SlotPalette& palette = app.Palette(n);
-  const SlotPalette& base = app.BasePalette();
-  ColourTable& table = app.Buffer(n).Colours();
+  const SlotPalette& palette = model.Palette(n);
+  const SlotPalette& base = model.BasePalette();
+  ColourTable& table = model.Buffer(n).Colours();
   for (int k = 0; k < kPaletteSize; ++k) {
     const ColourEntry& entry = palette[k];
     table[static_cast<std::size_t>(k)] = Quad(entry.Map < 0 ? entry : base[entry.Map]);
   }
 }
 
-void WriteDIBPixels(AppState& app, int n, std::span<const std::uint8_t> grid) {
+void WriteDIBPixels(Model& model, int n, std::span<const std::uint8_t> grid) {
   CheckNumber(n);
-  PictureBuffer& buffer = app.Buffer(n);
+  PictureBuffer& buffer = model.Buffer(n);
   const auto width = static_cast<std::size_t>(buffer.Width());
   if (grid.size() < width * static_cast<std::size_t>(buffer.Height())) {
     throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
@@ -68,28 +68,28 @@ void WriteDIBPixels(AppState& app, int n, std::span<const std::uint8_t> grid) {
   }
 }
 
-std::vector<std::uint8_t> ReadDIBPixels(const AppState& app, int n) {
+std::vector<std::uint8_t> ReadDIBPixels(const Model& model, int n) {
   CheckNumber(n);
-  const PictureBuffer& buffer = app.Buffers[static_cast<std::size_t>(n)];
+  const PictureBuffer& buffer = model.Buffers[static_cast<std::size_t>(n)];
   return {buffer.Bits(), buffer.Bits() + buffer.ImageSize()};
 }
 
-void FillDIB(AppState& app, int n, int entry) {
+void FillDIB(Model& model, int n, int entry) {
   CheckNumber(n);
   if (entry < 0 || entry > 255) {
     throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
   }
-  FillPixels(app.Buffer(n), static_cast<std::uint8_t>(entry));
+  FillPixels(model.Buffer(n), static_cast<std::uint8_t>(entry));
 }
 
 std::array<std::int64_t, 256> CountEntryUse(const PictureBuffer& buffer) {
   return buffer.CountEntries();
 }
 
-void RemapDIB(AppState& app, int n) {
+void RemapDIB(Model& model, int n) {
   CheckNumber(n);
-  SlotPalette& palette = app.Palette(n);
-  PictureBuffer& buffer = app.Buffer(n);
+  SlotPalette& palette = model.Palette(n);
+  PictureBuffer& buffer = model.Buffer(n);
 
   std::array<std::uint8_t, kPaletteSize> remap{};
   for (int k = 0; k < kPaletteSize; ++k) remap[static_cast<std::size_t>(k)] = palette[k].Remap;
@@ -114,7 +114,7 @@ void RemapDIB(AppState& app, int n) {
         std::min<std::int64_t>(previous + counts[static_cast<std::size_t>(k)], INT32_MAX));
     if (n > 0) entry.Remap = static_cast<std::uint8_t>(k);
   }
-  app.Game.PixelsRemapped = moves;
+  model.Game.PixelsRemapped = moves;
 }
 
 }  // namespace qor

@@ -8,30 +8,30 @@
 #include <span>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/QorError.h"
+#include "model/Model.h"
+#include "platform/QorError.h"
 
 namespace qor {
 
 // A new width x height buffer; with palette >= 0 its colour table takes that palette's own
 // colours, with -1 it stays black. Only 8 bits per pixel are supported.
-PictureBuffer CreateDIB(const AppState& app, int width, int height, int bits, int palette);
+PictureBuffer CreateDIB(const Model& model, int width, int height, int bits, int palette);
 
 // Releases buffer n, or all sixteen for -1. An empty buffer is left alone.
-void FreeDIB(AppState& app, int n);
+void FreeDIB(Model& model, int n);
 
 // Builds buffer n's colour table from palette n: an entry with Map >= 0 shows the colour of
 // that base palette entry.
-void ApplySlotPalette(AppState& app, int n);
+void ApplySlotPalette(Model& model, int n);
 
 // Copies a Width x Height grid, top row first and row by row, into buffer n.
-void WriteDIBPixels(AppState& app, int n, std::span<const std::uint8_t> grid);
+void WriteDIBPixels(Model& model, int n, std::span<const std::uint8_t> grid);
 
 // The whole pixel memory of buffer n, Stride x Height bytes, bottom row first.
-std::vector<std::uint8_t> ReadDIBPixels(const AppState& app, int n);
+std::vector<std::uint8_t> ReadDIBPixels(const Model& model, int n);
 
 // Sets every picture pixel of buffer n (not the row padding) to the entry.
-void FillDIB(AppState& app, int n, int entry);
+void FillDIB(Model& model, int n, int entry);
 
 // How many pixels of the picture use each entry.
 std::array<std::int64_t, 256> CountEntryUse(const PictureBuffer& buffer);
@@ -39,6 +39,6 @@ std::array<std::int64_t, 256> CountEntryUse(const PictureBuffer& buffer);
 // Moves every pixel of buffer n to its entry's Remap and recounts palette n's Count. Buffer 0
 // keeps adding to the counts and keeps its Remap column, since it is applied to every
 // container picture in turn.
-void RemapDIB(AppState& app, int n);
+void RemapDIB(Model& model, int n);
 
 }  // namespace qor

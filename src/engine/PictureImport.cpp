@@ -21,25 +21,24 @@ int LeastUsedEntry(const SlotPalette& palette, int lowest, Eligible eligible) {
   return chosen;
 }
 
-void SetCanvasColour(AppState& app, int slot, int entry) {
-  PictureSlot& record = app.Slot(slot);
+void SetCanvasColour(Model& model, int slot, int entry) {
+  PictureSlot& record = model.Slot(slot);
   record.CanvasColorIndex = static_cast<std::uint8_t>(entry);
-  record.CanvasColor = app.Palette(slot)[entry].Colour;
+  record.CanvasColor = model.Palette(slot)[entry].Colour;
 }
 
 }  // namespace
 
-void ChooseBackgroundCanvasColour(AppState& app) {
-  const int entry =
-      LeastUsedEntry(app.Palette(kBackgroundSlot), 1, [](int) { return true; });
-  SetCanvasColour(app, kBackgroundSlot, entry);
+void ChooseBackgroundCanvasColour(Model& model) {
+  const int entry = LeastUsedEntry(model.Palette(kBackgroundSlot), 1, [](int) { return true; });
+  SetCanvasColour(model, kBackgroundSlot, entry);
 }
 
-void ChooseButtonCanvasColour(AppState& app) {
-  const SlotPalette& shades = app.ButtonShades;
-  const int entry = LeastUsedEntry(app.Palette(kButtonsSlot), 2,
+void ChooseButtonCanvasColour(Model& model) {
+  const SlotPalette& shades = model.ButtonShades;
+  const int entry = LeastUsedEntry(model.Palette(kButtonsSlot), 2,
                                    [&shades](int k) { return shades[k].Colour != 0; });
-  SetCanvasColour(app, kButtonsSlot, entry);
+  SetCanvasColour(model, kButtonsSlot, entry);
 }
 
 }  // namespace qor

@@ -4,8 +4,8 @@
 #include <QByteArrayView>
 #include <initializer_list>
 
-#include "app/Messages.h"
 #include "engine/Colours.h"
+#include "model/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
 
@@ -54,13 +54,13 @@ QString PaletteFileToWrite(const QString& gameFolder) {
   return FirstExisting(gameFolder, {kSetupLbm, kSetupBbm});
 }
 
-bool ReadPalette(AppState& app) {
-  const QString path = PaletteFileToRead(app.Game.GameFolder);
+bool ReadPalette(Model& model, PackedColour displayTransparent) {
+  const QString path = PaletteFileToRead(model.Game.GameFolder);
   if (path.isEmpty()) return false;
 
   bool read = false;
-  Trapped(app, QStringLiteral("modPalette_ReadPalette"), [&] {
-    SlotPalette& base = app.BasePalette();
+  Trapped(model, QStringLiteral("modPalette_ReadPalette"), [&] {
+    SlotPalette& base = model.BasePalette();
     {
       BinaryFile file(path, BinaryFile::Mode::Read);
       if (!HasMenuPaletteLayout(file)) return;
@@ -75,9 +75,9 @@ bool ReadPalette(AppState& app) {
     }
     // Kept before any fixed colour is written over it, so saving can put the file's own
     // system colours back.
-    app.Game.FilePalette = base;
+    model.Game.FilePalette = base;
 
-    SetReservedEntries(app);
+    SetReservedEntries(model, displayTransparent);
     for (int i = 0; i < kPaletteSize; ++i) {
       ColourEntry& entry = base[i];
       entry.Colour = PackColour(entry.Red, entry.Green, entry.Blue);
@@ -91,28 +91,28 @@ bool ReadPalette(AppState& app) {
       }
       entry.Remap = static_cast<std::uint8_t>(remap);
     }
-    SetButtonShades(app);
+    SetButtonShades(model);
     read = true;
   });
   return read;
 }
 
-bool SavePalette(AppState& app) {
-  const QString path = PaletteFileToWrite(app.Game.GameFolder);
+bool SavePalette(Model& model) {
+  const QString path = PaletteFileToWrite(model.Game.GameFolder);
   if (path.isEmpty()) return false;
 
   bool saved = false;
-  Trapped(app, QStringLiteral("modPalette_SavePalette"), [&] {
+  Trapped(model, QStringLiteral("modPalette_SavePalette"), [&] {
     BinaryFile file(path, BinaryFile::Mode::Update);
     // Writing past the end would grow a file the game expects at its own size.
     if (file.Length() < kColourMapEnd) {
       throw QorError(kErrPastEnd, QStringLiteral("Input past end of file: %1").arg(file.Path()));
     }
-    const SlotPalette& finalPalette = app.FinalPalette();
+    const SlotPalette& finalPalette = model.FinalPalette();
     QByteArray map(static_cast<qsizetype>(kColourMapSize), Qt::Uninitialized);
     for (int i = 0; i < kPaletteSize; ++i) {
       const ColourEntry& source =
-          finalPalette[i].State == EntrySystem ? app.Game.FilePalette[i] : finalPalette[i];
+          finalPalette[i].State == EntrySystem ? model.Game.FilePalette[i] : finalPalette[i];
       map[3 * i] = static_cast<char>(source.Red);
       map[3 * i + 1] = static_cast<char>(source.Green);
       map[3 * i + 2] = static_cast<char>(source.Blue);

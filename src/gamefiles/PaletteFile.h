@@ -3,20 +3,21 @@
 // whose 768-byte colour map sits at a fixed offset. The editor reads the map into the base
 // palette when a game is opened and writes the final palette back into it, in place.
 
-#include "app/AppState.h"
+#include "model/Model.h"
 
 namespace qor {
 
 // Reads the colour map of the game's menu palette into the base palette and FilePalette,
 // then marks the fixed, reserved and shade entries and sets the Remap column that moves
-// pixels off duplicate and reserved entries. False without a message when there is no file
-// or it does not have the expected layout; other failures are reported.
-bool ReadPalette(AppState& app);
+// pixels off duplicate and reserved entries. Entry 0 shows displayTransparent. False without a
+// message when there is no file or it does not have the expected layout; other failures are
+// reported.
+bool ReadPalette(Model& model, PackedColour displayTransparent);
 
 // Writes the final palette into the colour map of the game's menu palette, keeping the
 // file's own colours for the system entries. Only the colour map's bytes change. Failures are
 // reported; the result says whether the colours were written.
-bool SavePalette(AppState& app);
+bool SavePalette(Model& model);
 
 // The menu palette file ReadPalette reads ("setup.bbm" before "setup.lbm") and the one
 // SavePalette writes ("setup.lbm" before "setup.bbm"); empty when the game has neither.

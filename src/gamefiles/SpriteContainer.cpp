@@ -6,10 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/Messages.h"
-#include "engine/Drawing.h"
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
+#include "model/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
 
@@ -18,62 +17,60 @@ namespace {
 
 constexpr std::int64_t kPresenceOffset = 4;
 
-const RxEntry& EntryOf(const AppState& app, int slot) {
-  const PictureSlot& record = app.Slots.at(static_cast<std::size_t>(slot));
-  const auto& index = app.Game.ContainerIndex;
+const RxEntry& EntryOf(const Model& model, int slot) {
+  const PictureSlot& record = model.Slots.at(static_cast<std::size_t>(slot));
+  const auto& index = model.Game.ContainerIndex;
   if (record.EntryIndex < 0 || static_cast<std::size_t>(record.EntryIndex) >= index.size()) {
     throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
   }
   return index[static_cast<std::size_t>(record.EntryIndex)];
 }
 
-void ReadEntry(AppState& app, int slot, BinaryFile& container) {
-  const RxEntry& rx = EntryOf(app, slot);
-  if (slot != kScratchSlot) app.Palette(slot) = app.BasePalette();
+void ReadEntry(Model& model, int slot, BinaryFile& container) {
+  const RxEntry& rx = EntryOf(model, slot);
+  if (slot != kScratchSlot) model.Palette(slot) = model.BasePalette();
 
-  FreeDIB(app, slot);
-  app.Buffer(slot) = CreateDIB(app, rx.Width, rx.Height, 8, -1);
+  FreeDIB(model, slot);
+  model.Buffer(slot) = CreateDIB(model, rx.Width, rx.Height, 8, -1);
 
   const auto size = static_cast<std::size_t>(rx.PixelCount());
   const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
   container.ReadAt(rx.PixelOffset(), pixels.get(), rx.PixelCount());
 
-  GameState& game = app.Game;
+  GameState& game = model.Game;
   const auto current = static_cast<std::size_t>(game.CurrentSlot);
   game.PictureChanged.at(current) = false;
   game.FromGame.at(current) = true;
   game.PictureChanged[0] = std::any_of(game.PictureChanged.begin() + 1, game.PictureChanged.end(),
                                        [](bool b) { return b; });
-  InvalidateBlend(app);
+  game.BlendNeeded = true;
 
-  WriteDIBPixels(app, slot, {pixels.get(), size});
-  ApplySlotPalette(app, slot);
+  WriteDIBPixels(model, slot, {pixels.get(), size});
+  ApplySlotPalette(model, slot);
   // The background keeps no pixel on the transparent entry.
-  if (slot == kBackgroundSlot) app.Palette(slot)[0].Remap = 1;
-  RemapDIB(app, slot);
+  if (slot == kBackgroundSlot) model.Palette(slot)[0].Remap = 1;
+  RemapDIB(model, slot);
 
   if (slot == kBackgroundSlot) {
-    ChooseBackgroundCanvasColour(app);
+    ChooseBackgroundCanvasColour(model);
   } else if (slot == kButtonsSlot) {
-    ChooseButtonCanvasColour(app);
+    ChooseButtonCanvasColour(model);
   } else if (slot > kButtonsSlot) {
-    app.Slot(slot).CanvasColor = app.Palette(slot)[0].Colour;
-    app.Slot(slot).CanvasColorIndex = 0;
+    model.Slot(slot).CanvasColor = model.Palette(slot)[0].Colour;
+    model.Slot(slot).CanvasColorIndex = 0;
   }
-  app.Commands.Disable(Command::mnuEditReload);
-  app.Ui().CommandStatesChanged();
 }
 
-void WriteEntry(AppState& app, int slot, BinaryFile& container) {
-  const RxEntry& rx = EntryOf(app, slot);
-  const PictureBuffer& buffer = app.Buffer(slot);
+void WriteEntry(Model& model, int slot, BinaryFile& container) {
+  const RxEntry& rx = EntryOf(model, slot);
+  const PictureBuffer& buffer = model.Buffer(slot);
   if (buffer.Width() != rx.Width || buffer.Height() != rx.Height) {
     throw QorError(kErrInvalidPicture,
                    QStringLiteral("The picture (%1 x %2) does not fit container entry %3 "
                                   "(%4 x %5)")
                        .arg(buffer.Width())
                        .arg(buffer.Height())
-                       .arg(app.Slot(slot).EntryIndex)
+                       .arg(model.Slot(slot).EntryIndex)
                        .arg(rx.Width)
                        .arg(rx.Height));
   }
@@ -88,12 +85,12 @@ void WriteEntry(AppState& app, int slot, BinaryFile& container) {
 
 }  // namespace
 
-bool PopulateGraphics(AppState& app) {
-  const QString& path = app.Game.ContainerPath;
+bool PopulateGraphics(Model& model) {
+  const QString& path = model.Game.ContainerPath;
   if (!FileExists(path)) return false;
 
   bool populated = false;
-  Trapped(app, QStringLiteral("modImages_PopulateGraphics"), [&] {
+  Trapped(model, QStringLiteral("modImages_PopulateGraphics"), [&] {
     BinaryFile file(path, BinaryFile::Mode::Read);
     const std::int64_t length = file.Length();
     const auto entryCount = file.ReadValueAt<std::int32_t>(0);
@@ -127,15 +124,15 @@ bool PopulateGraphics(AppState& app) {
       offset = entry.PixelOffset() + entry.PixelCount();
       if (offset > length) return;
     }
-    app.Game.ContainerIndex = std::move(index);
+    model.Game.ContainerIndex = std::move(index);
     populated = true;
   });
   return populated;
 }
 
-void SetupSlot(AppState& app, int slot, int entry) {
-  const RxEntry& rx = app.Game.ContainerIndex.at(static_cast<std::size_t>(entry));
-  PictureSlot& record = app.Slot(slot);
+void SetupSlot(Model& model, int slot, int entry) {
+  const RxEntry& rx = model.Game.ContainerIndex.at(static_cast<std::size_t>(entry));
+  PictureSlot& record = model.Slot(slot);
   if (slot >= 1) record.TransparencyAllowed = slot > kButtonsSlot;
   record.CanvasLeft = record.CanvasTop = 0;
   record.TargetLeft = record.TargetTop = 0;
@@ -148,29 +145,29 @@ void SetupSlot(AppState& app, int slot, int entry) {
   record.ScrollX = record.ScrollY = record.ScrollSet = 0;
 }
 
-bool RestoreImage(AppState& app, int slot) {
-  return Trapped(app, QStringLiteral("modImages_RestoreImage"), [&] {
-    BinaryFile container(app.Game.ContainerPath, BinaryFile::Mode::Read);
-    ReadEntry(app, slot, container);
+bool RestoreImage(Model& model, int slot) {
+  return Trapped(model, QStringLiteral("modImages_RestoreImage"), [&] {
+    BinaryFile container(model.Game.ContainerPath, BinaryFile::Mode::Read);
+    ReadEntry(model, slot, container);
   });
 }
 
-bool RestoreImage(AppState& app, int slot, BinaryFile& container) {
-  return Trapped(app, QStringLiteral("modImages_RestoreImage"),
-                 [&] { ReadEntry(app, slot, container); });
+bool RestoreImage(Model& model, int slot, BinaryFile& container) {
+  return Trapped(model, QStringLiteral("modImages_RestoreImage"),
+                 [&] { ReadEntry(model, slot, container); });
 }
 
-bool SaveImage(AppState& app, int slot) {
-  return Trapped(app, QStringLiteral("modGraphics_SaveImage"), [&] {
-    BinaryFile container(app.Game.ContainerPath, BinaryFile::Mode::Update);
-    WriteEntry(app, slot, container);
+bool SaveImage(Model& model, int slot) {
+  return Trapped(model, QStringLiteral("modGraphics_SaveImage"), [&] {
+    BinaryFile container(model.Game.ContainerPath, BinaryFile::Mode::Update);
+    WriteEntry(model, slot, container);
     container.Sync();
   });
 }
 
-bool SaveImage(AppState& app, int slot, BinaryFile& container) {
-  return Trapped(app, QStringLiteral("modGraphics_SaveImage"),
-                 [&] { WriteEntry(app, slot, container); });
+bool SaveImage(Model& model, int slot, BinaryFile& container) {
+  return Trapped(model, QStringLiteral("modGraphics_SaveImage"),
+                 [&] { WriteEntry(model, slot, container); });
 }
 
 }  // namespace qor

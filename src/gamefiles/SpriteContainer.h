@@ -3,30 +3,31 @@
 // present entry. The editor reads the index, reads single entries into slots and writes a
 // slot's picture back into its entry in place, never changing the file's size.
 
-#include "app/AppState.h"
+#include "model/Model.h"
 #include "platform/BinaryFile.h"
 
 namespace qor {
 
 // Reads the index of the container at ContainerPath into ContainerIndex. False without a
 // message for a missing file or a malformed index; other failures are reported.
-bool PopulateGraphics(AppState& app);
+bool PopulateGraphics(Model& model);
 
 // Sets slot s's geometry to entry e's size: canvas, selection box and selected part at 0, 0.
-void SetupSlot(AppState& app, int slot, int entry);
+void SetupSlot(Model& model, int slot, int entry);
 
 // Reads the slot's entry into its buffer with a copy of the base palette, moves its pixels by
-// the base palette's Remap column, counts them and chooses the canvas colour. Failures are
-// reported; the result says whether the picture was read.
-bool RestoreImage(AppState& app, int slot);
+// the base palette's Remap column, counts them and chooses the canvas colour. It marks the
+// blend out of date; the command that reads the picture brings its commands up to date.
+// Failures are reported; the result says whether the picture was read.
+bool RestoreImage(Model& model, int slot);
 
 // Writes the slot's picture into the entry named by its EntryIndex, in place, and flushes it
 // to the disk. A picture of another size than the entry's is refused. Failures are reported.
-bool SaveImage(AppState& app, int slot);
+bool SaveImage(Model& model, int slot);
 
 // The same on a container the caller keeps open for a run of entries; the caller flushes it
 // once at the end.
-bool RestoreImage(AppState& app, int slot, BinaryFile& container);
-bool SaveImage(AppState& app, int slot, BinaryFile& container);
+bool RestoreImage(Model& model, int slot, BinaryFile& container);
+bool SaveImage(Model& model, int slot, BinaryFile& container);
 
 }  // namespace qor

@@ -2,10 +2,10 @@
 
 #include <QtEndian>
 
-#include "app/QorError.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileCopy.h"
 #include "platform/GamePath.h"
+#include "platform/QorError.h"
 
 namespace qor {
 

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "app/QorError.h"
 #include "platform/GamePath.h"
+#include "platform/QorError.h"
 
 namespace qor {
 QorError FileError(const QFile& file, const QString& what) {

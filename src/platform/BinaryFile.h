@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/QorError.h"
+#include "platform/QorError.h"
 
 namespace qor {
 

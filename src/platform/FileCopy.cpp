@@ -3,15 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-#include "app/QorError.h"
 #include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
+#include "platform/QorError.h"
 
 namespace qor {
 namespace {
@@ -36,44 +35,72 @@ QorError SystemError(int error, const QString& what, const QString& path) {
   }
 }
 
+// FileError's numbers and texts for the save file, which is no QFile.
+QorError DeviceError(const QFileDevice& file, const QString& what) {
+  const QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());
+  switch (file.error()) {
+    case QFileDevice::PermissionsError:
+      return QorError(kErrPermission, QStringLiteral("Permission denied (%1)").arg(detail));
+    case QFileDevice::ResourceError:
+      return QorError(kErrDiskFull, QStringLiteral("Disk full (%1)").arg(detail));
+    case QFileDevice::OpenError:
+      return QorError(kErrPathAccess, QStringLiteral("Path/File access error (%1)").arg(detail));
+    default:
+      return QorError(kErrDeviceIo, QStringLiteral("Device I/O error (%1)").arg(detail));
+  }
+}
+
 QString FolderOf(const QString& path) {
   const int slash = path.lastIndexOf(QLatin1Char('/'));
   return slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
 }
 
+// Writes were checked as they went, so a failed commit is a failed rename unless the save
+// file recorded a write error. It keeps no errno for a rename (and with an existing target not
+// even a reason), so the folder's state tells the usual causes apart and gives them the
+// numbers a failed rename always had.
+QorError CommitError(const QSaveFile& file) {
+  const QFileDevice::FileError error = file.error();
+  if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError) {
+    return DeviceError(file, QStringLiteral("write"));
+  }
+  QString detail = QStringLiteral("rename: %1").arg(file.fileName());
+  if (error == QFileDevice::RenameError) detail += QStringLiteral(" (%1)").arg(file.errorString());
+  const QFileInfo folder(FolderOf(file.fileName()));
+  if (!folder.isDir()) {
+    return QorError(kErrPathNotFound, QStringLiteral("Path not found (%1)").arg(detail));
+  }
+  if (!folder.isWritable()) {
+    return QorError(kErrPermission, QStringLiteral("Permission denied (%1)").arg(detail));
+  }
+  return QorError(kErrDeviceIo, QStringLiteral("Device I/O error (%1)").arg(detail));
+}
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(const QString& target) : m_target(ResolvePath(target)) {
+ReplacementFile::ReplacementFile(const QString& target)
+    : m_target(ResolvePath(target)), m_file(m_target) {
   const QFileInfo info(m_target);
   if (info.isDir()) {
     throw QorError(
         kErrPathAccess,
         QStringLiteral("Path/File access error (a folder is in the way): %1").arg(m_target));
   }
-  if (info.exists()) KeepPermissionsOf(m_target);
-
-  // A hidden name beside the target, so the rename never crosses file systems.
-  const QString stem = FolderOf(m_target) + QLatin1Char('.') + info.fileName() + QLatin1Char('.');
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const QString name =
-        stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-    m_file.setFileName(name);
-    if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
-    if (m_file.exists()) continue;
-    throw FileError(m_file, QStringLiteral("create"));
+  m_targetExisted = info.exists();
+  // QSaveFile refuses a read-only target with a bare write error.
+  if (m_targetExisted && !info.isWritable()) {
+    throw QorError(
+        kErrPermission,
+        QStringLiteral("Permission denied (a read-only file is in the way): %1").arg(m_target));
   }
-  throw QorError(kErrPathAccess,
-                 QStringLiteral("Path/File access error (no temporary name): %1").arg(m_target));
+  if (!m_file.open(QIODevice::WriteOnly)) throw DeviceError(m_file, QStringLiteral("create"));
 }
 
-ReplacementFile::~ReplacementFile() {
-  if (m_committed) return;
-  m_file.close();
-  m_file.remove();
-}
+// An uncommitted QSaveFile throws its content away when destroyed.
+ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::Write(const QByteArray& bytes) {
-  if (m_file.write(bytes) != bytes.size()) throw FileError(m_file, QStringLiteral("write"));
+  if (m_file.write(bytes) != bytes.size()) throw DeviceError(m_file, QStringLiteral("write"));
 }
 
 void ReplacementFile::CopyFrom(const QString& source) {
@@ -82,7 +109,7 @@ void ReplacementFile::CopyFrom(const QString& source) {
     throw QorError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(input.fileName()));
   }
   if (!input.open(QIODevice::ReadOnly)) throw FileError(input, QStringLiteral("open"));
-  if (!m_permissionsSet) KeepPermissionsOf(input.fileName());
+  if (!m_permissions) KeepPermissionsOf(input.fileName());
   while (!input.atEnd()) {
     const QByteArray chunk = input.read(kCopyChunk);
     if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
@@ -95,25 +122,21 @@ void ReplacementFile::CopyFrom(const QString& source) {
 
 void ReplacementFile::KeepPermissionsOf(const QString& path) {
   m_permissions = QFile::permissions(path);
-  m_permissionsSet = true;
 }
 
 void ReplacementFile::Commit() {
-  if (!m_file.flush()) throw FileError(m_file, QStringLiteral("flush"));
-  if (::fsync(m_file.handle()) != 0) {
-    throw SystemError(errno, QStringLiteral("sync"), m_file.fileName());
+  if (!m_file.flush()) throw DeviceError(m_file, QStringLiteral("flush"));
+  // QSaveFile::commit ignores a failed sync, and content that never reached the disk must
+  // not take the target's place.
+  if (::fsync(m_file.handle()) != 0) throw SystemError(errno, QStringLiteral("sync"), m_target);
+  // QSaveFile copies an existing target's permissions itself.
+  if (!m_targetExisted && m_permissions && !m_file.setPermissions(*m_permissions)) {
+    throw DeviceError(m_file, QStringLiteral("set permissions"));
   }
-  if (m_permissionsSet && !m_file.setPermissions(m_permissions)) {
-    throw FileError(m_file, QStringLiteral("set permissions"));
-  }
-  m_file.close();
-  const QByteArray from = QFile::encodeName(m_file.fileName());
-  const QByteArray to = QFile::encodeName(m_target);
-  if (std::rename(from.constData(), to.constData()) != 0) {
-    throw SystemError(errno, QStringLiteral("rename"), m_target);
-  }
-  m_committed = true;
-  SyncFolder(FolderOf(m_target));
+  if (!m_file.commit()) throw CommitError(m_file);
+  // QSaveFile writes through a symbolic link, so the changed name is in the link's folder.
+  const QString replaced = QFileInfo(m_target).canonicalFilePath();
+  SyncFolder(FolderOf(replaced.isEmpty() ? m_target : replaced));
 }
 
 void CopyFileReplacing(const QString& source, const QString& target) {

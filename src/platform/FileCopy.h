@@ -1,17 +1,20 @@
 #pragma once
 // Whole-file replacement for the files the editor keeps in a game folder and for putting the
-// game's own files back: the new content goes to a temporary file beside the target, is
-// flushed to the disk and then renamed over the target, so the target is always either the
-// old file or the complete new one. Failures throw QorError.
+// game's own files back. QSaveFile does the temporary file, the flush and the rename, so the
+// target is always either the old file or the complete new one; this adds what it leaves
+// out: a checked flush, the folder flushed after the rename, the permissions of a target that
+// does not exist yet, and failures thrown as QorError.
 
 #include <QByteArray>
-#include <QFile>
+#include <QFileDevice>
+#include <QSaveFile>
 #include <QString>
+#include <optional>
 
 namespace qor {
 
-// A temporary file in the target's folder that becomes the target on Commit. Removed again
-// when it goes out of scope uncommitted, which leaves the target as it was.
+// New content for one target, staged beside it until Commit. Dropped uncommitted it leaves
+// the target as it was. An existing target keeps its permissions.
 class ReplacementFile {
  public:
   explicit ReplacementFile(const QString& target);
@@ -22,20 +25,19 @@ class ReplacementFile {
   const QString& Target() const { return m_target; }
 
   void Write(const QByteArray& bytes);
-  // Appends the whole content of source.
+  // Appends the whole content of source; a new target takes the source's permissions unless
+  // KeepPermissionsOf named others.
   void CopyFrom(const QString& source);
-  // Flushes the content to the disk, keeps the target's permissions (or those given by
-  // KeepPermissionsOf) and renames the file over the target, then flushes the folder.
+  // Flushes the content to the disk, puts it in place of the target and flushes the folder.
   void Commit();
   // The permissions the target gets when it does not exist yet.
   void KeepPermissionsOf(const QString& path);
 
  private:
   QString m_target;
-  QFile m_file;
-  QFile::Permissions m_permissions;
-  bool m_permissionsSet = false;
-  bool m_committed = false;
+  QSaveFile m_file;
+  bool m_targetExisted = false;
+  std::optional<QFileDevice::Permissions> m_permissions;
 };
 
 // Copies source over target, replacing it.

@@ -27,17 +27,57 @@ std::optional<QString> SectionName(QByteArrayView line) {
   return QString::fromUtf8(text.sliced(1, close - 1)).trimmed();
 }
 
-// Where the "=" of a "key=value" line is, or -1 for a line that holds no key.
-qsizetype EqualsSign(QByteArrayView line) {
-  const QByteArrayView text = LeftTrimmed(line);
-  if (text.startsWith(';') || text.startsWith('[')) return -1;
+// A key line's key and where its value starts.
+struct KeyLine {
+  QString key;
+  qsizetype value;
+};
+
+// The key of a "key=value" or "\"key\"=value" line, or no value for a line that holds none.
+std::optional<KeyLine> ParseKeyLine(QByteArrayView line) {
+  qsizetype start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  if (start == line.size() || line[start] == ';' || line[start] == '[') return std::nullopt;
+  if (line[start] == '"') {
+    QByteArray key;
+    qsizetype from = start + 1;
+    for (qsizetype quote = line.indexOf('"', from); quote >= 0; quote = line.indexOf('"', from)) {
+      key += line.sliced(from, quote - from);
+      if (quote + 1 < line.size() && line[quote + 1] == '"') {
+        key += '"';
+        from = quote + 2;
+        continue;
+      }
+      qsizetype eq = quote + 1;
+      while (eq < line.size() && IsBlank(line[eq])) ++eq;
+      if (eq < line.size() && line[eq] == '=') {
+        return KeyLine{QString::fromUtf8(key).trimmed(), eq + 1};
+      }
+      break;
+    }
+    // No quoted key after all: a hand-written key that merely starts with a quote.
+  }
   const qsizetype eq = line.indexOf('=');
-  return eq > 0 ? eq : -1;
+  if (eq <= start) return std::nullopt;
+  return KeyLine{QString::fromUtf8(line.sliced(start, eq - start)).trimmed(), eq + 1};
 }
 
-bool IsKeyLine(QByteArrayView line, qsizetype eq, const QString& key) {
-  if (eq < 0) return false;
-  return QString::fromUtf8(line.first(eq)).trimmed().compare(key, Qt::CaseInsensitive) == 0;
+// The value of line when it is a line of key.
+std::optional<QByteArrayView> ValueOfKey(QByteArrayView line, const QString& key) {
+  const std::optional<KeyLine> parsed = ParseKeyLine(line);
+  if (!parsed || parsed->key.compare(key, Qt::CaseInsensitive) != 0) return std::nullopt;
+  return line.sliced(parsed->value);
+}
+
+// The key as ParseKeyLine reads it back: plain where it can, quoted otherwise.
+QByteArray KeyText(const QString& key) {
+  const QByteArray bytes = key.toUtf8();
+  const bool plain = !bytes.isEmpty() && !bytes.contains('=') && !bytes.startsWith(';') &&
+                     !bytes.startsWith('[') && !bytes.startsWith('"');
+  if (plain) return bytes;
+  QByteArray quoted = bytes;
+  quoted.replace('"', QByteArrayLiteral("\"\""));
+  return '"' + quoted + '"';
 }
 
 bool IsBlankLine(QByteArrayView line) { return LeftTrimmed(line).isEmpty(); }
@@ -99,11 +139,11 @@ std::optional<IniFile::Range> IniFile::FindSection(const QString& section) const
 std::optional<QString> IniFile::Value(const QString& section, const QString& key) const {
   const std::optional<Range> range = FindSection(section);
   if (!range) return std::nullopt;
-  const QString wanted = key.trimmed();
+  const QString wanted = OneLine(key).trimmed();
   for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    const QByteArray& line = m_lines[i];
-    const qsizetype eq = EqualsSign(line);
-    if (IsKeyLine(line, eq, wanted)) return QString::fromUtf8(line.sliced(eq + 1)).trimmed();
+    if (const auto value = ValueOfKey(m_lines[i], wanted)) {
+      return QString::fromUtf8(*value).trimmed();
+    }
   }
   return std::nullopt;
 }
@@ -112,7 +152,7 @@ bool IniFile::SetValue(const QString& section, const QString& key,
                        const std::optional<QString>& value) {
   const QString wanted = OneLine(key).trimmed();
   const QByteArray newLine =
-      value ? wanted.toUtf8() + '=' + OneLine(*value).toUtf8() : QByteArray();
+      value ? KeyText(wanted) + '=' + OneLine(*value).toUtf8() : QByteArray();
 
   const std::optional<Range> range = FindSection(section);
   if (!range) {
@@ -126,8 +166,7 @@ bool IniFile::SetValue(const QString& section, const QString& key,
   bool changed = false;
   std::size_t end = range->end;
   for (std::size_t i = range->header + 1; i < end;) {
-    const qsizetype eq = EqualsSign(m_lines[i]);
-    if (!IsKeyLine(m_lines[i], eq, wanted)) {
+    if (!ValueOfKey(m_lines[i], wanted)) {
       ++i;
       continue;
     }

@@ -1,9 +1,13 @@
 #pragma once
 // A small reader and writer for INI text: "[section]" header lines and "key=value" lines.
-// Section and key names are compared without regard to case and a key may be any text
-// without "=" (folder paths with slashes, colons and blanks included). Every line the editor
-// does not change, garbage and foreign sections included, is written back as it was; only
-// the line breaks all take the kind of the file's first one.
+// Section and key names are compared without regard to case, and a key may be any text:
+// folder paths with slashes, colons, blanks and "=" included. A plain key ends at the line's
+// first "=", so the value may hold "=" but the key may not; a key that could not be read back
+// plainly (one holding "=", empty, or starting with ";", "[" or a quote) is written in double
+// quotes with its own quotes doubled, as in "/games/a=b/"=True. A quoted key is read as
+// such only when the closing quote is followed by "="; otherwise the line is a plain one.
+// Every line the editor does not change, garbage and foreign sections included, is written
+// back as it was; only the line breaks all take the kind of the file's first one.
 
 #include <QByteArray>
 #include <QString>

@@ -5,12 +5,12 @@
 #include <random>
 #include <vector>
 
-#include "app/BuiltinTexts.h"
 #include "app/EditCommands.h"
+#include "app/WindowState.h"
 #include "engine/Blend.h"
 #include "engine/Colours.h"
-#include "engine/Drawing.h"
 #include "engine/PictureBuffers.h"
+#include "model/BuiltinTexts.h"
 #include "support/ScriptedUi.h"
 
 namespace qor {
@@ -44,7 +44,9 @@ class OpenedGame {
  public:
   OpenedGame() {
     app.SetUserInterface(&ui);
-    for (const int text : {71, 117}) app.Language[text] = BuiltinText(text);
+    for (const TextId text : {TextId::BusyBlending, TextId::BlendFailed}) {
+      app.Language[text] = BuiltinText(text);
+    }
     app.Game.Edition = kEditionZar;
     app.Game.FirstOpen = true;
     app.Game.GameOpen = true;
@@ -54,7 +56,7 @@ class OpenedGame {
       base[k].Map = -1;
       base[k].Remap = static_cast<std::uint8_t>(k);
     }
-    SetReservedEntries(app, QString());
+    SetReservedEntries(app, kDefaultDisplayTransparent);
     SetButtonShades(app);
     for (int k = kFirstGameEntry; k <= kLastGameEntry; ++k) {
       base[k].SetColour(GameColour(k));
@@ -150,7 +152,7 @@ class OpenedGame {
 class BlendTest : public ::testing::Test, public OpenedGame {};
 
 TEST_F(BlendTest, NothingChangedKeepsEveryColourAtItsEntry) {
-  ASSERT_TRUE(BlendPalettes(app, true));
+  ASSERT_TRUE(BlendPalettes(app));
 
   EXPECT_TRUE(TakenFreeEntries().empty());
   for (int s = 1; s <= 7; ++s) {
@@ -176,7 +178,7 @@ TEST_F(BlendTest, AnUnchangedPictureIsSavedOnlyWhereAPixelMovesToAnEarlierTwin) 
   app.BasePalette()[40].SetColour(0);
   ReadFromGame(5, 2, 4, {15, 0, 40});
 
-  ASSERT_TRUE(BlendPalettes(app, true));
+  ASSERT_TRUE(BlendPalettes(app));
 
   EXPECT_EQ(WorkingAt(5, 0, 1), kFirstSpareEntry);
   EXPECT_EQ(FinalColour(kFirstSpareEntry), 0);
@@ -214,7 +216,7 @@ TEST(Blend, ChangedLogoColourGoesToTheFirstEligibleEntry) {
     if (c.noFreeEntry) fresh.UseFreeEntriesExcept({});
     fresh.LoadFromFile(3, 3, 2, {c.colour}, {0, 1, 0, 1, 1, 0});
 
-    ASSERT_TRUE(BlendPalettes(state, true));
+    ASSERT_TRUE(BlendPalettes(state));
 
     EXPECT_EQ(state.Palette(11)[1].Map, c.expected);
     EXPECT_EQ(fresh.WorkingAt(3, 1, 0), c.expected);
@@ -251,7 +253,7 @@ TEST_F(BlendTest, FreeEntriesGoToTheMostUsedNewColoursAndTheRestMerge) {
   }
   LoadFromFile(4, 10, 15, {red, blue, violet, nearRed, nearGame60}, pixels);
 
-  ASSERT_TRUE(BlendPalettes(app, true));
+  ASSERT_TRUE(BlendPalettes(app));
 
   const SlotPalette& working = app.Palette(12);
   EXPECT_EQ(working[1].Map, 100);
@@ -276,7 +278,7 @@ TEST_F(BlendTest, BackgroundPixelsAtEntryZeroMoveToAnEntryOfTheirOwn) {
   app.Palette(1)[0].SetColour(orange);
   app.Slot(1).CanvasColorIndex = 1;
 
-  ASSERT_TRUE(BlendPalettes(app, true));
+  ASSERT_TRUE(BlendPalettes(app));
 
   const int moved = WorkingAt(1, 0, 0);
   EXPECT_NE(moved, 0);
@@ -322,7 +324,7 @@ TEST(Blend, SelectionSmallerThanTheCanvasMarksTheBackgroundChanged) {
     background.SourceWidth = background.TargetWidth = 3 * kTwips;
     background.TargetLeft = c.targetLeft;
 
-    ASSERT_TRUE(BlendPalettes(state, true));
+    ASSERT_TRUE(BlendPalettes(state));
 
     EXPECT_TRUE(state.Game.SaveNeeded[1]);
     EXPECT_TRUE(state.Game.PictureChanged[1]);
@@ -339,21 +341,21 @@ TEST(Blend, SelectionSmallerThanTheCanvasMarksTheBackgroundChanged) {
 }
 
 TEST_F(BlendTest, SuccessOffersSavingAndShowsTheColourCounts) {
-  app.Commands.Disable(Command::mnuFileSave);
-  ASSERT_TRUE(BlendPalettes(app, true));
+  app.Commands.Disable(Action::SaveToGame);
+  // The picture colour count takes only the slots whose mode button shows.
+  app.Commands.ModeAt(EditorMode::Logo).ButtonVisible = false;
+  ASSERT_TRUE(RunBlend(app, true));
 
   EXPECT_FALSE(app.Game.BlendNeeded);
   for (int s = 1; s <= 8; ++s) EXPECT_FALSE(app.Game.FromGame[static_cast<std::size_t>(s)]);
-  for (const Command c : {Command::mnuFileSave, Command::mnuFileExport, Command::tlbTool1}) {
-    EXPECT_TRUE(app.Commands.IsEnabled(c));
-  }
-  for (const Command c : {Command::tlbTool2, Command::mnuEditBlend, Command::mnuContextBlend}) {
-    EXPECT_FALSE(app.Commands.IsEnabled(c));
-  }
-  EXPECT_EQ(app.StatusText[12], QString::number(CountPictureColours(app, 1, true, false)));
+  EXPECT_TRUE(app.Commands.IsEnabled(Action::SaveToGame));
+  EXPECT_TRUE(app.Commands.IsEnabled(Action::ExportStyle));
+  EXPECT_FALSE(app.Commands.IsEnabled(Action::BlendColourPalettes));
+  EXPECT_EQ(app.StatusText[12],
+            QString::number(CountPictureColours(app, 1, true, ShownSlots(app))));
   EXPECT_EQ(app.StatusText[13], QString::number(CountPaletteColours(app, 8, true)));
   EXPECT_FALSE(app.StatusText[12].isEmpty());
-  EXPECT_EQ(ui.busy, QStringList{BuiltinText(71)});
+  EXPECT_EQ(ui.busy, QStringList{BuiltinText(TextId::BusyBlending)});
   EXPECT_FALSE(ui.busyShown);
   EXPECT_GT(ui.commandChanges, 0);
   // The preview buffer's colour table and every working picture's hold the final palette.
@@ -363,7 +365,7 @@ TEST_F(BlendTest, SuccessOffersSavingAndShowsTheColourCounts) {
 }
 
 TEST_F(BlendTest, BusyTextStaysWhenNotToBeHidden) {
-  ASSERT_TRUE(BlendPalettes(app, false));
+  ASSERT_TRUE(RunBlend(app, false));
   EXPECT_TRUE(ui.busyShown);
 }
 
@@ -377,7 +379,7 @@ TEST(Blend, MissingPictureFailsExceptTheRizEzeziLogo) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot);
     OpenedGame fresh;
     FreeDIB(fresh.app, c.slot);
-    EXPECT_EQ(BlendPalettes(fresh.app, true), c.succeeds);
+    EXPECT_EQ(BlendPalettes(fresh.app), c.succeeds);
     if (c.succeeds) {
       EXPECT_TRUE(fresh.app.Buffer(15).IsEmpty());
     }
@@ -385,37 +387,36 @@ TEST(Blend, MissingPictureFailsExceptTheRizEzeziLogo) {
 }
 
 TEST_F(BlendTest, FailureLeavesTheBlendOfferedAndTheCountsEmpty) {
-  ASSERT_TRUE(BlendPalettes(app, true));
+  ASSERT_TRUE(RunBlend(app, true));
   ASSERT_FALSE(app.StatusText[13].isEmpty());
   app.Game.PictureChanged[4] = true;
   InvalidateBlend(app);
   app.StatusText[12] = QStringLiteral("12");
   app.StatusText[13] = QStringLiteral("34");
+  app.Commands.Disable(Action::BlendColourPalettes);
   FreeDIB(app, 4);
 
-  EXPECT_FALSE(BlendPalettes(app, true));
+  EXPECT_FALSE(RunBlend(app, true));
 
   EXPECT_TRUE(app.Game.BlendNeeded);
   EXPECT_TRUE(app.StatusText[12].isEmpty());
   EXPECT_TRUE(app.StatusText[13].isEmpty());
-  for (const Command c : {Command::tlbTool2, Command::mnuEditBlend, Command::mnuContextBlend}) {
-    EXPECT_TRUE(app.Commands.IsEnabled(c));
-  }
+  EXPECT_TRUE(app.Commands.IsEnabled(Action::BlendColourPalettes));
   EXPECT_FALSE(ui.busyShown);
   // Flags set while the working pictures were built stay set.
   EXPECT_TRUE(app.Game.SaveNeeded[4]);
 }
 
 TEST_F(BlendTest, EditBlendCommandTellsOnlyAFailure) {
-  mnuEditBlend(app);
+  BlendCommand(app);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(app.Game.BlendNeeded);
 
   FreeDIB(app, 3);
-  mnuEditBlend(app);
+  BlendCommand(app);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, BuiltinText(117));
-  EXPECT_EQ(ui.messages[0].style, kStyleCritical);
+  EXPECT_EQ(ui.messages[0].text, BuiltinText(TextId::BlendFailed));
+  EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
   EXPECT_FALSE(ui.busyShown);
 }
 
@@ -486,9 +487,9 @@ TEST(BuildFinalPalette, PlacesColoursAsTheExactFreeAndNearestSearchesDo) {
   const auto colour = [&] { return PackColour(component(), component(), component()); };
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
-    AppState app;
+    Model model;
     for (int k = 0; k < kPaletteSize; ++k) {
-      ColourEntry& entry = app.FinalPalette()[k];
+      ColourEntry& entry = model.FinalPalette()[k];
       entry.SetColour(colour());
       entry.State = static_cast<int>(random() % 8) < 5 ? EntryFree : static_cast<int>(random() % 4);
       entry.Count = random() % 3 == 0 ? 0 : 5;
@@ -497,7 +498,7 @@ TEST(BuildFinalPalette, PlacesColoursAsTheExactFreeAndNearestSearchesDo) {
     }
     for (const int p : {9, 11, 12, 13, 14, 15}) {
       for (int j = 1; j < 40; ++j) {
-        ColourEntry& entry = app.Palette(p)[j];
+        ColourEntry& entry = model.Palette(p)[j];
         entry.SetColour(colour());
         entry.Count = static_cast<std::int32_t>(random() % 50);
       }
@@ -505,8 +506,8 @@ TEST(BuildFinalPalette, PlacesColoursAsTheExactFreeAndNearestSearchesDo) {
 
     // The three passes spelled out over the palette searches.
     ColourList expected;
-    BuildColourList(app, expected);
-    SlotPalette reference = app.FinalPalette();
+    BuildColourList(model, expected);
+    SlotPalette reference = model.FinalPalette();
     for (auto item = expected.rbegin(); item != expected.rend(); ++item) {
       if (item->Index >= 0) continue;
       item->Index = static_cast<std::int16_t>(NearestColour(reference, item->Colour, 0, 3, 1));
@@ -527,15 +528,15 @@ TEST(BuildFinalPalette, PlacesColoursAsTheExactFreeAndNearestSearchesDo) {
     }
 
     ColourList actual;
-    BuildFinalPalette(app, actual);
+    BuildFinalPalette(model, actual);
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
       EXPECT_EQ(actual[i].Colour, expected[i].Colour);
       EXPECT_EQ(actual[i].Index, expected[i].Index) << "item " << i;
     }
     for (int k = 0; k < kPaletteSize; ++k) {
-      EXPECT_EQ(app.FinalPalette()[k].Colour, reference[k].Colour) << "entry " << k;
-      EXPECT_EQ(app.FinalPalette()[k].Count, reference[k].Count) << "entry " << k;
+      EXPECT_EQ(model.FinalPalette()[k].Colour, reference[k].Colour) << "entry " << k;
+      EXPECT_EQ(model.FinalPalette()[k].Count, reference[k].Count) << "entry " << k;
     }
   }
 }
@@ -568,21 +569,21 @@ TEST(SortColourList, LeavesEqualCountsInTheQuicksortsOrder) {
 }
 
 TEST(BuildColourList, SumsEachColourOnceAndKeepsAShortListWhole) {
-  AppState app;
+  Model model;
   // Entry 5 of the final palette and entry 9 of the Logo's working palette share a colour;
   // the Buttons' palette and entries the game keeps are not collected.
-  app.FinalPalette()[5].SetColour(PackColour(1, 2, 3));
-  app.FinalPalette()[5].Count = 4;
-  app.Palette(11)[9].SetColour(PackColour(1, 2, 3));
-  app.Palette(11)[9].Count = 6;
-  app.Palette(10)[20].SetColour(PackColour(7, 7, 7));
-  app.Palette(10)[20].Count = 100;
-  app.Palette(12)[30].SetColour(PackColour(8, 8, 8));
-  app.Palette(12)[30].Count = 100;
-  app.Palette(12)[30].State = EntryShade;
+  model.FinalPalette()[5].SetColour(PackColour(1, 2, 3));
+  model.FinalPalette()[5].Count = 4;
+  model.Palette(11)[9].SetColour(PackColour(1, 2, 3));
+  model.Palette(11)[9].Count = 6;
+  model.Palette(10)[20].SetColour(PackColour(7, 7, 7));
+  model.Palette(10)[20].Count = 100;
+  model.Palette(12)[30].SetColour(PackColour(8, 8, 8));
+  model.Palette(12)[30].Count = 100;
+  model.Palette(12)[30].State = EntryShade;
 
   ColourList list;
-  BuildColourList(app, list);
+  BuildColourList(model, list);
   ASSERT_EQ(list.size(), 1793u);
   EXPECT_EQ(list[0].Colour, PackColour(1, 2, 3));
   EXPECT_EQ(list[0].Count, 10);
@@ -592,9 +593,9 @@ TEST(BuildColourList, SumsEachColourOnceAndKeepsAShortListWhole) {
   EXPECT_EQ(FindListColour(list, PackColour(1, 2, 3)), 0);
   EXPECT_EQ(FindListColour(list, PackColour(7, 7, 7)), -1);
 
-  app.Palette(13)[1].SetColour(PackColour(9, 9, 9));
-  app.Palette(13)[1].Count = 3;
-  BuildColourList(app, list);
+  model.Palette(13)[1].SetColour(PackColour(9, 9, 9));
+  model.Palette(13)[1].Count = 3;
+  BuildColourList(model, list);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].Colour, PackColour(9, 9, 9));
   EXPECT_EQ(list[1].Colour, PackColour(1, 2, 3));

@@ -89,10 +89,10 @@ TEST(NearestColour, FollowsToleranceStateLimitStartAndTieRules) {
 }
 
 TEST(NearestColour, NumberedFormSearchesThatPalette) {
-  AppState app;
-  app.Palette(10) = WhitePalette({{33, PackColour(1, 2, 3)}});
-  EXPECT_EQ(NearestColour(app, 10, PackColour(1, 2, 4), 5, 3, 0), 33);
-  EXPECT_EQ(NearestColour(app, 9, PackColour(1, 2, 4), 5, 3, 0), 1);  // all black
+  Model model;
+  model.Palette(10) = WhitePalette({{33, PackColour(1, 2, 3)}});
+  EXPECT_EQ(NearestColour(model, 10, PackColour(1, 2, 4), 5, 3, 0), 33);
+  EXPECT_EQ(NearestColour(model, 9, PackColour(1, 2, 4), 5, 3, 0), 1);  // all black
 }
 
 TEST(FindDuplicate, FindsTheLowestUnreservedTwinFromEntryOne) {
@@ -155,9 +155,9 @@ TEST(FindFreeEntry, WantsAFreeUnusedEntryAfterTheStart) {
 class EvacuateEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SlotPalette& base = app.BasePalette();
+    SlotPalette& base = model.BasePalette();
     for (int i = 0; i < kPaletteSize; ++i) base[i].SetColour(PackColour(i, 0, 0));
-    SlotPalette& picture = app.Palette(2);
+    SlotPalette& picture = model.Palette(2);
     // Every entry in use, so nothing is free unless a test frees it.
     for (int i = 0; i < kPaletteSize; ++i) {
       picture[i].SetColour(PackColour(i, 90, 90));
@@ -168,45 +168,45 @@ class EvacuateEntryTest : public ::testing::Test {
     picture[1].Count = 7;
   }
 
-  AppState app;
+  Model model;
   const PackedColour used = PackColour(30, 200, 60);
 };
 
 TEST_F(EvacuateEntryTest, LeavesAnUnusedEntryAlone) {
-  app.Palette(2)[1].Count = 0;
-  app.Palette(2)[60].Count = 0;
-  const SlotPalette before = app.Palette(2);
-  EvacuateEntry(app, 2, 1, 1);
+  model.Palette(2)[1].Count = 0;
+  model.Palette(2)[60].Count = 0;
+  const SlotPalette before = model.Palette(2);
+  EvacuateEntry(model, 2, 1, 1);
   for (int i = 0; i < kPaletteSize; ++i) {
-    EXPECT_TRUE(SameEntry(app.Palette(2)[i], before[i])) << "entry " << i;
+    EXPECT_TRUE(SameEntry(model.Palette(2)[i], before[i])) << "entry " << i;
   }
 }
 
 TEST_F(EvacuateEntryTest, MovesColourAndCountToAFreeEntryAfterTheStart) {
-  app.Palette(2)[0].Count = 0;  // free, but not after the start
-  app.Palette(2)[60].Count = 0;
-  EvacuateEntry(app, 2, 1, 1);
-  const ColourEntry& moved = app.Palette(2)[60];
+  model.Palette(2)[0].Count = 0;  // free, but not after the start
+  model.Palette(2)[60].Count = 0;
+  EvacuateEntry(model, 2, 1, 1);
+  const ColourEntry& moved = model.Palette(2)[60];
   EXPECT_EQ(moved.Colour, used);
   EXPECT_EQ(moved.Red, 30);
   EXPECT_EQ(moved.Count, 7);
   EXPECT_EQ(moved.Remap, 60);
-  const ColourEntry& emptied = app.Palette(2)[1];
+  const ColourEntry& emptied = model.Palette(2)[1];
   EXPECT_EQ(emptied.Remap, 60);
   EXPECT_EQ(emptied.Colour, PackColour(1, 0, 0));  // the base palette's colour
   EXPECT_EQ(emptied.Red, 1);
   EXPECT_EQ(emptied.Green, 0);
-  EXPECT_EQ(app.Palette(2)[0].Count, 0);
+  EXPECT_EQ(model.Palette(2)[0].Count, 0);
 }
 
 TEST_F(EvacuateEntryTest, WithoutAFreeEntryMergesIntoTheNearestUnreservedColour) {
-  SlotPalette& picture = app.Palette(2);
+  SlotPalette& picture = model.Palette(2);
   picture[0].SetColour(used);  // exact, but not after the start
   picture[80].SetColour(used);
   picture[80].State = EntryReserved;
   picture[70].SetColour(PackColour(31, 200, 60));
   picture[90].SetColour(PackColour(30, 200, 61));  // as near, but higher
-  EvacuateEntry(app, 2, 1, 1);
+  EvacuateEntry(model, 2, 1, 1);
   EXPECT_EQ(picture[1].Remap, 70);
   EXPECT_EQ(picture[1].Colour, PackColour(1, 0, 0));
   EXPECT_EQ(picture[70].Colour, PackColour(31, 200, 60));
@@ -227,24 +227,26 @@ TEST(CountPaletteColours, CountsUsedAndOptionallyReservedEntries) {
   EXPECT_EQ(CountPaletteColours(palette, true), 254);
 }
 
-TEST(CountPictureColours, CountsDistinctEntriesOverTheShownSlots) {
-  AppState app;
-  auto use = [&app](int palette, std::initializer_list<int> entries) {
-    for (const int entry : entries) app.Palette(palette)[entry].Count = 3;
+TEST(CountPictureColours, CountsDistinctEntriesOverTheCountedSlots) {
+  Model model;
+  auto use = [&model](int palette, std::initializer_list<int> entries) {
+    for (const int entry : entries) model.Palette(palette)[entry].Count = 3;
   };
   use(0, {30, 31});
   use(1, {10, 11});
   use(3, {20, 208});
   use(6, {21});
   use(7, {10});
-  app.Palette(7)[53].State = EntryReserved;
-  app.Palette(3)[54].State = EntryReserved;
+  model.Palette(7)[53].State = EntryReserved;
+  model.Palette(3)[54].State = EntryReserved;
   use(8, {43});
   use(9, {40});
   use(11, {41});
   use(15, {42});
-  app.Commands.ModeAt(3).ButtonVisible = false;
-  app.Commands.ModeAt(6).ButtonVisible = false;
+  // Slots 3 and 6 left out, as when their mode buttons are hidden.
+  SlotFlags shown = kEverySlot;
+  shown[3] = false;
+  shown[6] = false;
 
   struct Case {
     const char* edition;
@@ -268,8 +270,9 @@ TEST(CountPictureColours, CountsDistinctEntriesOverTheShownSlots) {
       {"ORN", 1, true, false, 5},
   };
   for (const Case& c : cases) {
-    app.Game.Edition = QString::fromLatin1(c.edition);
-    EXPECT_EQ(CountPictureColours(app, c.first, c.working, c.all), c.expected)
+    model.Game.Edition = QString::fromLatin1(c.edition);
+    EXPECT_EQ(CountPictureColours(model, c.first, c.working, c.all ? kEverySlot : shown),
+              c.expected)
         << c.edition << " first " << c.first << " working " << c.working << " all " << c.all;
   }
 }
@@ -298,15 +301,15 @@ TEST(DisplayTransparentColour, ReadsADecimalPackedColour) {
 
 TEST(SetReservedEntries, WritesFixedAndReservedEntriesAndTheDisplayColour) {
   for (const bool firstOpen : {true, false}) {
-    AppState app;
-    app.Game.Edition = kEditionZar;
-    app.Game.FirstOpen = firstOpen;
-    SlotPalette& base = app.BasePalette();
+    Model model;
+    model.Game.Edition = kEditionZar;
+    model.Game.FirstOpen = firstOpen;
+    SlotPalette& base = model.BasePalette();
     for (int i = 0; i < kPaletteSize; ++i) {
       base[i].SetColour(PackColour(i, 1, 2));
       base[i].Count = 5;
     }
-    SetReservedEntries(app, QStringLiteral("255"));
+    SetReservedEntries(model, PackColour(255, 0, 0));
 
     for (const PaletteColour& fixed : FixedEntries()) {
       if (fixed.Entry == 0) continue;
@@ -336,14 +339,14 @@ TEST(SetReservedEntries, WritesFixedAndReservedEntriesAndTheDisplayColour) {
 }
 
 TEST(SetReservedEntries, OrnReservesEntry53) {
-  AppState app;
-  app.Game.Edition = kEditionOrn;
-  app.Game.FirstOpen = true;
-  SetReservedEntries(app, QString());
-  EXPECT_EQ(app.BasePalette()[53].Colour, Hex(0x23434B));
-  EXPECT_EQ(app.BasePalette()[53].State, EntryReserved);
-  EXPECT_EQ(app.BasePalette()[233].State, EntryFree);
-  EXPECT_EQ(app.BasePalette()[0].Colour, PackColour(128, 128, 192));
+  Model model;
+  model.Game.Edition = kEditionOrn;
+  model.Game.FirstOpen = true;
+  SetReservedEntries(model, kDefaultDisplayTransparent);
+  EXPECT_EQ(model.BasePalette()[53].Colour, Hex(0x23434B));
+  EXPECT_EQ(model.BasePalette()[53].State, EntryReserved);
+  EXPECT_EQ(model.BasePalette()[233].State, EntryFree);
+  EXPECT_EQ(model.BasePalette()[0].Colour, PackColour(128, 128, 192));
 }
 
 TEST(SetButtonShades, BuildsTheEditionsRampAndMarksTheBasePalette) {
@@ -361,18 +364,18 @@ TEST(SetButtonShades, BuildsTheEditionsRampAndMarksTheBasePalette) {
       {"ZAR", 88, 215, Hex(0xC5C4C7), 216},
   };
   for (const Case& c : cases) {
-    AppState app;
-    app.Game.Edition = QString::fromLatin1(c.edition);
+    Model model;
+    model.Game.Edition = QString::fromLatin1(c.edition);
     // Leftovers of another edition must not survive.
-    for (ColourEntry& entry : app.ButtonShades.Entries) {
+    for (ColourEntry& entry : model.ButtonShades.Entries) {
       entry.SetColour(PackColour(9, 9, 9));
       entry.Count = 4;
       entry.State = EntryShade;
     }
-    app.BasePalette()[c.notShade].SetColour(PackColour(1, 2, 3));
-    SetButtonShades(app);
+    model.BasePalette()[c.notShade].SetColour(PackColour(1, 2, 3));
+    SetButtonShades(model);
 
-    const SlotPalette& shades = app.ButtonShades;
+    const SlotPalette& shades = model.ButtonShades;
     int count = 0;
     for (int k = 0; k < kPaletteSize; ++k) {
       if (shades[k].Colour != 0) ++count;
@@ -385,7 +388,7 @@ TEST(SetButtonShades, BuildsTheEditionsRampAndMarksTheBasePalette) {
     EXPECT_EQ(shades[c.entry].Colour, c.colour) << c.edition;
     EXPECT_EQ(shades[c.entry].Green, GreenOf(c.colour)) << c.edition;
     EXPECT_EQ(shades[c.notShade].Red, 0) << c.edition;
-    const SlotPalette& base = app.BasePalette();
+    const SlotPalette& base = model.BasePalette();
     EXPECT_EQ(base[c.entry].Colour, c.colour) << c.edition;
     EXPECT_EQ(base[c.entry].Blue, BlueOf(c.colour)) << c.edition;
     EXPECT_EQ(base[c.entry].State, EntryShade) << c.edition;

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "engine/Blend.h"
-#include "engine/Drawing.h"
+#include "app/EditCommands.h"
+#include "app/WindowState.h"
 #include "engine/PictureBuffers.h"
-#include "gamefiles/SaveToGame.h"
 
 namespace qor::test {
 namespace {
@@ -35,13 +34,15 @@ class EndToEndTest : public GameFixture, public ::testing::WithParamInterface<Ed
     SlotPalette& palette = app.Palette(kLogoSlot);
     for (int k = 0; k < 20; ++k) {
       ColourEntry& entry = palette[150 + k];
-      entry.SetRgb(static_cast<std::uint8_t>(3 + 12 * k), 77, static_cast<std::uint8_t>(250 - 9 * k));
+      entry.SetRgb(static_cast<std::uint8_t>(3 + 12 * k), 77,
+                   static_cast<std::uint8_t>(250 - 9 * k));
       entry.State = EntryFree;
       entry.Map = -1;
     }
     PictureBuffer& logo = app.Buffer(kLogoSlot);
     for (int y = logo.Height() / 3; y < 2 * logo.Height() / 3; ++y) {
-      for (int x = 0; x < logo.Width(); ++x) logo.At(x, y) = static_cast<std::uint8_t>(150 + x % 20);
+      for (int x = 0; x < logo.Width(); ++x)
+        logo.At(x, y) = static_cast<std::uint8_t>(150 + x % 20);
     }
     RemapDIB(app, kLogoSlot);
     app.Game.PictureChanged[kLogoSlot] = app.Game.PictureChanged[0] = true;
@@ -54,8 +55,8 @@ class EndToEndTest : public GameFixture, public ::testing::WithParamInterface<Ed
     std::vector<std::pair<qint64, qint64>> ranges;
     for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
       if (!app.Game.SaveNeeded[static_cast<std::size_t>(n)]) continue;
-      const RxEntry& rx = app.Game.ContainerIndex.at(
-          static_cast<std::size_t>(app.Slots[static_cast<std::size_t>(n + kWorkingOffset)].EntryIndex));
+      const RxEntry& rx = app.Game.ContainerIndex.at(static_cast<std::size_t>(
+          app.Slots[static_cast<std::size_t>(n + kWorkingOffset)].EntryIndex));
       ranges.emplace_back(rx.PixelOffset(), rx.PixelOffset() + rx.PixelCount());
     }
     return ranges;
@@ -71,14 +72,14 @@ TEST_P(EndToEndTest, AChangedPictureIsBlendedSavedAndOpenedAgain) {
   const QByteArray state = Bytes(folder, kState);
 
   ChangeLogo();
-  ASSERT_TRUE(BlendPalettes(app, true));
+  ASSERT_TRUE(RunBlend(app, true));
   ASSERT_TRUE(app.Game.SaveNeeded[kLogoSlot]);
   const std::vector<std::pair<qint64, qint64>> ranges = SavedRanges();
   const SlotPalette finalPalette = app.FinalPalette();
   const PictureBuffer& blendedLogo = app.Buffer(kLogoSlot + kWorkingOffset);
   const PackedColour blendedColour =
       finalPalette[blendedLogo.At(0, blendedLogo.Height() / 2)].Colour;
-  mnuFileSave(app);
+  SaveToGame(app);
   EXPECT_TRUE(ui.messages.empty());
 
   // The container changed only inside the entries written, and in the Logo's for sure.
@@ -122,7 +123,7 @@ TEST_P(EndToEndTest, AChangedPictureIsBlendedSavedAndOpenedAgain) {
   EXPECT_EQ(savedState.mid(13), state.mid(13));
 
   // Saving again writes the same bytes.
-  mnuFileSave(app);
+  SaveToGame(app);
   EXPECT_EQ(Bytes(folder, Container()), savedContainer);
   EXPECT_EQ(Bytes(folder, kPalette), savedPalette);
   EXPECT_EQ(Bytes(folder, kState), savedState);
@@ -146,8 +147,8 @@ TEST_P(EndToEndTest, NothingChangedSavesNothing) {
   const QByteArray container = Bytes(folder, Container());
   const QByteArray palette = Bytes(folder, kPalette);
   const QByteArray state = Bytes(folder, kState);
-  mnuFileSave(app);
-  EXPECT_TRUE(ShownMessage(119, kStyleCritical));
+  SaveToGame(app);
+  EXPECT_TRUE(ShownMessage(TextId::NothingToSave, MessageStyle::Critical));
   EXPECT_EQ(Bytes(folder, Container()), container);
   EXPECT_EQ(Bytes(folder, kPalette), palette);
   EXPECT_EQ(Bytes(folder, kState), state);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "GameFixture.h"
+#include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "samplegen/GameFiles.h"
 
@@ -76,8 +77,9 @@ TEST_F(GameCommandsTest, FirstOpeningKeepsCopiesAndWritesTheStateFile) {
     ASSERT_TRUE(app.Game.GameOpen);
     EXPECT_FALSE(app.Game.FirstOpen);
     EXPECT_FALSE(ui.busyShown);
-    EXPECT_EQ(ui.busy, QStringList({app.Language[67], app.Language[68]}));
-    EXPECT_TRUE(app.Commands.IsEnabled(Command::mnuFileRestore));
+    EXPECT_EQ(ui.busy, QStringList({app.Language[TextId::BusyPreparing],
+                                    app.Language[TextId::BusyOpening]}));
+    EXPECT_TRUE(app.Commands.IsAvailable(Action::RestoreGame));
     EXPECT_EQ(app.Game.ContainerPath, folder + c.container);
 
     EXPECT_EQ(Bytes(folder, kContainerCopy), container);
@@ -114,10 +116,41 @@ TEST_F(GameCommandsTest, FirstOpeningKeepsCopiesAndWritesTheStateFile) {
     }
     EXPECT_EQ(app.Game.CurrentSlot, kBackgroundSlot);
 
-    mnuFileClose(app);
+    CloseGameCommand(app);
     EXPECT_FALSE(app.Game.GameOpen);
   }
   EXPECT_TRUE(TemporaryFiles(games.Path()).isEmpty());
+}
+
+TEST_F(GameCommandsTest, TransparentPixelsShowInTheColourOfTheSetting) {
+  const QString folder = MakeGame(QStringLiteral("ZAR"));
+  struct Case {
+    const char* setting;
+    PackedColour expected;
+  };
+  const Case cases[] = {
+      {"65280", PackColour(0, 255, 0)},
+      {"grey", PackColour(128, 128, 192)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    WriteSetting(app, kDisplayTransparentKey, QString::fromLatin1(c.setting));
+    Open(folder);
+    ASSERT_TRUE(app.Game.GameOpen);
+    EXPECT_EQ(app.BasePalette()[0].Colour, c.expected);
+    CloseGameCommand(app);
+  }
+}
+
+// The picture colour panel counts the pictures whose mode button shows; the one beside it
+// every picture the game keeps.
+TEST_F(GameCommandsTest, OpeningCountsTheColoursOfTheShownPictures) {
+  Open(MakeGame(QStringLiteral("ZAR")));
+  ASSERT_TRUE(app.Game.GameOpen);
+  const SlotFlags shown{false, true, true, false, true, true, false, true, false};
+  EXPECT_EQ(ShownSlots(app), shown);
+  EXPECT_EQ(app.StatusText[12], QString::number(CountPictureColours(app, 1, false, shown)));
+  EXPECT_EQ(app.StatusText[13], QString::number(CountPictureColours(app, 0, false, kEverySlot)));
 }
 
 TEST_F(GameCommandsTest, OnlyTheChosenContainerIsCopied) {
@@ -149,7 +182,7 @@ TEST_F(GameCommandsTest, LaterOpeningsReadTheStateFileInsteadOfOtherPictures) {
 
   ASSERT_TRUE(ui.messages.empty());
   ASSERT_TRUE(app.Game.GameOpen);
-  EXPECT_EQ(ui.busy, QStringList({app.Language[68]}));
+  EXPECT_EQ(ui.busy, QStringList({app.Language[TextId::BusyOpening]}));
   EXPECT_TRUE(app.Buffer(kScratchSlot).IsEmpty()) << "no picture from entry 24 on was read";
   EXPECT_TRUE(app.Game.GameRemapped);
   const SlotFlags modified{true, false, true, false, false, false, false, false, true};
@@ -168,11 +201,12 @@ TEST_F(GameCommandsTest, AnInvalidStateFileRefusesTheOpening) {
     const char* name;
     int offset;
     QByteArray bytes;
-    int message;
+    TextId message;
   };
   const Case cases[] = {
-      {"check values differ", 13, QByteArray("\xFF\x7F", 2), 116},
-      {"second-edition byte in a first-edition game", 0, QByteArray("\1", 1), 114},
+      {"check values differ", 13, QByteArray("\xFF\x7F", 2), TextId::OpenFailed},
+      {"second-edition byte in a first-edition game", 0, QByteArray("\1", 1),
+       TextId::StateFileInvalid},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -189,7 +223,7 @@ TEST_F(GameCommandsTest, AnInvalidStateFileRefusesTheOpening) {
     EXPECT_FALSE(app.Game.GameOpen);
     EXPECT_FALSE(ui.busyShown);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ShownMessage(c.message, kStyleCritical));
+    EXPECT_TRUE(ShownMessage(c.message, MessageStyle::Critical));
     EXPECT_EQ(Marker(folder), QStringLiteral("True"));
     EXPECT_TRUE(app.Buffer(kBackgroundSlot).IsEmpty());
   }
@@ -202,7 +236,7 @@ TEST_F(GameCommandsTest, AnUnreadablePaletteRefusesTheOpening) {
   EXPECT_FALSE(app.Game.GameOpen);
   EXPECT_FALSE(ui.busyShown);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_TRUE(ShownMessage(116, kStyleCritical));
+  EXPECT_TRUE(ShownMessage(TextId::OpenFailed, MessageStyle::Critical));
   EXPECT_FALSE(Exists(folder, kContainerCopy));
 }
 
@@ -225,7 +259,7 @@ TEST_F(GameCommandsTest, CancellingTheFolderDialogKeepsThePreviousFolder) {
   Open(folder);
   ASSERT_TRUE(app.Game.GameOpen);
   ui.cancel = true;
-  mnuFileOpen(app);
+  OpenGame(app);
   EXPECT_EQ(ui.dialogs, 2);
   EXPECT_FALSE(app.Game.GameOpen);
   EXPECT_EQ(app.Game.GameFolder, folder);
@@ -240,15 +274,15 @@ TEST_F(GameCommandsTest, CancelToTheSaveQuestionKeepsTheGameOpen) {
   const Case cases[] = {
       {"Close Game",
        [](AppState& a) {
-         mnuFileClose(a);
+         CloseGameCommand(a);
          return false;
        }},
       {"Open Game",
        [](AppState& a) {
-         mnuFileOpen(a);
+         OpenGame(a);
          return false;
        }},
-      {"Exit", [](AppState& a) { return mnuFileExit(a); }},
+      {"Exit", [](AppState& a) { return ExitProgram(a); }},
       {"close box", [](AppState& a) { return QueryCloseWindow(a); }},
   };
   const QString folder = MakeGame(QStringLiteral("ORN"));
@@ -259,11 +293,11 @@ TEST_F(GameCommandsTest, CancelToTheSaveQuestionKeepsTheGameOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ui.messages.clear();
-    ui.Answer(kResultCancel);
+    ui.Answer(MessageResult::Cancel);
     EXPECT_FALSE(c.command(app));
     EXPECT_TRUE(app.Game.GameOpen);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ShownMessage(111, kStyleExclamationYesNoCancel));
+    EXPECT_TRUE(ShownMessage(TextId::UnsavedStyle, MessageStyle::ExclamationYesNoCancel));
     EXPECT_FALSE(app.Buffer(kBackgroundSlot).IsEmpty());
   }
   EXPECT_EQ(ui.dialogs, 1);
@@ -271,8 +305,8 @@ TEST_F(GameCommandsTest, CancelToTheSaveQuestionKeepsTheGameOpen) {
 
   // No closes without saving.
   ui.messages.clear();
-  ui.Answer(kResultNo);
-  EXPECT_TRUE(mnuFileExit(app));
+  ui.Answer(MessageResult::No);
+  EXPECT_TRUE(ExitProgram(app));
   EXPECT_EQ(ui.windowCloses, 1);
   EXPECT_FALSE(app.Game.GameOpen);
   EXPECT_EQ(ui.messages.size(), 1u);
@@ -288,7 +322,7 @@ TEST_F(GameCommandsTest, CloseGameResetsTheGameState) {
   app.Game.GameModified.fill(true);
   const int layouts = ui.layouts;
 
-  mnuFileClose(app);
+  CloseGameCommand(app);
 
   const GameState& game = app.Game;
   EXPECT_TRUE(ui.messages.empty()) << "nothing was changed";
@@ -307,8 +341,8 @@ TEST_F(GameCommandsTest, CloseGameResetsTheGameState) {
     EXPECT_EQ(app.Palette(n)[7].Count, 0) << n;
   }
   EXPECT_TRUE(app.TextTemplate.IsEmpty());
-  EXPECT_FALSE(app.Commands.IsEnabled(Command::mnuFileRestore));
-  EXPECT_TRUE(app.Commands.IsEnabled(Command::mnuFileOpen));
+  EXPECT_FALSE(app.Commands.IsAvailable(Action::RestoreGame));
+  EXPECT_TRUE(app.Commands.IsAvailable(Action::OpenGame));
   EXPECT_EQ(ui.layouts, layouts + 1);
   EXPECT_EQ(game.GameFolder, folder) << "the folder stays until the next choice";
 }
@@ -322,7 +356,7 @@ TEST_F(GameCommandsTest, RestorePutsTheGameBackAsItWas) {
   ASSERT_NE(Bytes(folder, kHighContainer), container);
   ChangePicture(kBackgroundSlot);
 
-  mnuFileRestore(app);
+  RestoreGame(app);
 
   EXPECT_TRUE(ui.messages.empty()) << "no save question after a restore";
   EXPECT_FALSE(app.Game.GameOpen);
@@ -338,7 +372,7 @@ TEST_F(GameCommandsTest, RestorePutsTheGameBackAsItWas) {
   ui.busy.clear();
   Open(folder, QStringLiteral("High"));
   EXPECT_TRUE(app.Game.GameOpen);
-  EXPECT_EQ(ui.busy.front(), app.Language[67]);
+  EXPECT_EQ(ui.busy.front(), app.Language[TextId::BusyPreparing]);
 }
 
 TEST_F(GameCommandsTest, RestoreWithoutBothCopiesChangesNothing) {
@@ -355,7 +389,7 @@ TEST_F(GameCommandsTest, RestoreWithoutBothCopiesChangesNothing) {
     const QByteArray state = Bytes(folder, QStringLiteral("MNX.dat"));
     ui.messages.clear();
 
-    mnuFileRestore(app);
+    RestoreGame(app);
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ShownError(QStringLiteral("frmStyleEditor_mnuFileRestore")));
@@ -366,7 +400,7 @@ TEST_F(GameCommandsTest, RestoreWithoutBothCopiesChangesNothing) {
     EXPECT_TRUE(Exists(folder, missing == kContainerCopy ? kPaletteCopy : kContainerCopy));
     EXPECT_EQ(Marker(folder), QStringLiteral("True"));
     EXPECT_TRUE(TemporaryFiles(folder).isEmpty());
-    mnuFileClose(app);
+    CloseGameCommand(app);
   }
 }
 
@@ -378,7 +412,7 @@ TEST_F(GameCommandsTest, UpperCaseGameOpensAndRestores) {
   ASSERT_TRUE(app.Game.GameOpen);
   EXPECT_EQ(Bytes(folder, kContainerCopy), container);
   EXPECT_TRUE(GameFile(folder, kContainerCopy).contains(QStringLiteral("/DATA/GFX/RES/")));
-  mnuFileRestore(app);
+  RestoreGame(app);
   EXPECT_EQ(Bytes(folder, kLowContainer), container);
   EXPECT_FALSE(Exists(folder, kContainerCopy));
 }
@@ -397,7 +431,7 @@ TEST_F(GameCommandsTest, AContainerOfMoreThan256EntriesOpens) {
 }
 
 TEST_F(GameCommandsTest, ExitWithoutChangesClosesTheWindow) {
-  EXPECT_TRUE(mnuFileExit(app));
+  EXPECT_TRUE(ExitProgram(app));
   EXPECT_EQ(ui.windowCloses, 1);
   EXPECT_TRUE(QueryCloseWindow(app));
   EXPECT_TRUE(ui.messages.empty());

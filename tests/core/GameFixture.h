@@ -9,11 +9,11 @@
 #include <QString>
 
 #include "app/AppState.h"
+#include "app/GameCommands.h"
+#include "app/GameFolderChoice.h"
 #include "app/Language.h"
 #include "app/Settings.h"
 #include "app/WindowState.h"
-#include "gamefiles/GameCommands.h"
-#include "gamefiles/GameFolder.h"
 #include "gamefiles/StateFile.h"
 #include "platform/GamePath.h"
 #include "samplegen/SampleGame.h"
@@ -31,18 +31,18 @@ class FolderDialogUi : public ScriptedUi {
 
   void ShowGameFolderDialog() override {
     ++dialogs;
-    BrowseState browse;
-    BrowseLoad(browse);
-    BrowseFolderChanged(m_app, browse, BrowseActivate(m_app, browse));
+    GameFolderChoice browse;
+    ResetFolderChoice(browse);
+    FolderChoiceMoved(m_app, browse, BeginFolderChoice(m_app, browse));
     if (!cancel) {
-      BrowseFolderChanged(m_app, browse, folder);
+      FolderChoiceMoved(m_app, browse, folder);
       if (!resolution.isEmpty() && browse.ResolutionEnabled) {
-        browse.ResLoChecked = resolution == QLatin1String("Low");
-        browse.ResHiChecked = !browse.ResLoChecked;
+        browse.LowResolutionChecked = resolution == QLatin1String("Low");
+        browse.HighResolutionChecked = !browse.LowResolutionChecked;
       }
-      BrowseOk(m_app, browse, folder);
+      ConfirmFolderChoice(m_app, browse, folder);
     }
-    if (!browse.Closed) BrowseCancel(m_app, browse);
+    if (!browse.Closed) CancelFolderChoice(m_app, browse);
   }
   void LayoutView() override { ++layouts; }
   void CloseWindow() override { ++windowCloses; }
@@ -85,7 +85,7 @@ class GameFixture : public ::testing::Test {
     ui.folder = folder;
     ui.resolution = resolution;
     ui.cancel = false;
-    mnuFileOpen(app);
+    OpenGame(app);
   }
 
   // A file of the game folder by its name in any letter case.
@@ -102,9 +102,9 @@ class GameFixture : public ::testing::Test {
   }
 
   // The texts of the messages shown so far, with their styles.
-  bool ShownMessage(int index, int style) const {
+  bool ShownMessage(TextId text, MessageStyle style) const {
     for (const ScriptedUi::Message& message : ui.messages) {
-      if (message.text == app.Language[index] && message.style == style) return true;
+      if (message.text == app.Language[text] && message.style == style) return true;
     }
     return false;
   }
@@ -112,7 +112,7 @@ class GameFixture : public ::testing::Test {
   // An error box of the given code source was shown.
   bool ShownError(const QString& codeSource) const {
     for (const ScriptedUi::Message& message : ui.messages) {
-      if (message.style == kStyleCritical &&
+      if (message.style == MessageStyle::Critical &&
           message.text.endsWith(QStringLiteral(" : ") + codeSource)) {
         return true;
       }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "GameFixture.h"
+#include "gamefiles/GameFolder.h"
 #include "samplegen/GameFiles.h"
 
 namespace qor {
@@ -51,7 +52,7 @@ class GameFolderTest : public GameFixture {
     return CheckPath(app, browse);
   }
 
-  BrowseState browse;
+  GameFolderChoice browse;
 };
 
 TEST(FingerprintDigits, EachByteGivesItsDecimalNumberWithoutLeadingZeros) {
@@ -111,7 +112,7 @@ TEST_F(GameFolderTest, EditionsAreToldBySignsAndTheFingerprint) {
     const QString folder =
         MakeGame(QString::fromLatin1(c.edition), false, false, QStringLiteral("game%1").arg(n++));
     c.change(folder);
-    browse = BrowseState{};
+    browse = GameFolderChoice{};
     EXPECT_EQ(Check(folder.chopped(1)), c.accepted);
     EXPECT_EQ(app.Game.GameFolder, folder) << "the folder gets its trailing slash";
     EXPECT_EQ(app.Game.Edition, QString::fromLatin1(c.detected));
@@ -147,12 +148,12 @@ TEST_F(GameFolderTest, StateFileFixesTheResolution) {
     SCOPED_TRACE(c.name);
     QFile::remove(StateFilePath(folder));
     if (c.state) WriteStateFile(StateFilePath(folder), *c.state);
-    BrowseLoad(browse);
+    ResetFolderChoice(browse);
     EXPECT_TRUE(Check(folder));
     EXPECT_TRUE(browse.ResolutionVisible);
     EXPECT_EQ(browse.ResolutionEnabled, c.enabled);
-    EXPECT_EQ(browse.ResLoChecked, c.low);
-    EXPECT_EQ(browse.ResHiChecked, c.high);
+    EXPECT_EQ(browse.LowResolutionChecked, c.low);
+    EXPECT_EQ(browse.HighResolutionChecked, c.high);
   }
 }
 
@@ -165,29 +166,29 @@ TEST_F(GameFolderTest, UnreadableStateFileIsReportedAndRefused) {
 }
 
 TEST_F(GameFolderTest, ActivationStartsInTheProgramFolderAndReadsTheStoredChoice) {
-  EXPECT_EQ(BrowseActivate(app, browse), WithTrailingSlash(app.ProgramFolder));
+  EXPECT_EQ(BeginFolderChoice(app, browse), WithTrailingSlash(app.ProgramFolder));
   EXPECT_TRUE(browse.Ready);
-  EXPECT_TRUE(browse.ResHiChecked);
+  EXPECT_TRUE(browse.HighResolutionChecked);
 
   const QString folder = MakeGame(QStringLiteral("ORN"));
   WriteSetting(app, QStringLiteral("GamePath"), folder);
   WriteSetting(app, QStringLiteral("GameVersion"), QStringLiteral("ZAR"));
   WriteSetting(app, QStringLiteral("Resolution"), QStringLiteral("Low"));
-  BrowseLoad(browse);
+  ResetFolderChoice(browse);
   EXPECT_FALSE(browse.Ready);
   app.Game.GameFolder.clear();
-  BrowseFolderChanged(app, browse, folder);
+  FolderChoiceMoved(app, browse, folder);
   EXPECT_TRUE(app.Game.GameFolder.isEmpty()) << "folder changes before activation do nothing";
 
-  const QString shown = BrowseActivate(app, browse);
+  const QString shown = BeginFolderChoice(app, browse);
   EXPECT_EQ(shown, folder);
   EXPECT_EQ(app.Game.Edition, QStringLiteral("ZAR"));
   EXPECT_EQ(app.Game.Resolution, QStringLiteral("Low"));
-  EXPECT_TRUE(browse.ResLoChecked);
-  EXPECT_FALSE(browse.ResHiChecked);
-  BrowseFolderChanged(app, browse, shown);
+  EXPECT_TRUE(browse.LowResolutionChecked);
+  EXPECT_FALSE(browse.HighResolutionChecked);
+  FolderChoiceMoved(app, browse, shown);
   EXPECT_EQ(app.Game.Edition, kEditionOrn) << "the check replaces the stored edition";
-  EXPECT_EQ(browse.FocusTarget, BrowseState::Focus::ResLo);
+  EXPECT_EQ(browse.FocusTarget, GameFolderChoice::Focus::LowResolution);
 }
 
 TEST_F(GameFolderTest, OkOnTheDataFolderChoosesTheGameAboveIt) {
@@ -196,9 +197,9 @@ TEST_F(GameFolderTest, OkOnTheDataFolderChoosesTheGameAboveIt) {
     const QString folder = MakeGame(QStringLiteral("ZAR"), false, upper,
                                     upper ? QStringLiteral("B") : QStringLiteral("A"));
     const QString gfx = ResolveIn(folder, QStringLiteral("Data/Gfx"));
-    BrowseLoad(browse);
-    BrowseActivate(app, browse);
-    BrowseOk(app, browse, gfx);
+    ResetFolderChoice(browse);
+    BeginFolderChoice(app, browse);
+    ConfirmFolderChoice(app, browse, gfx);
     EXPECT_TRUE(browse.Closed);
     EXPECT_EQ(app.Game.GameFolder, folder);
     EXPECT_EQ(app.Game.Edition, kEditionZar);
@@ -216,11 +217,11 @@ TEST_F(GameFolderTest, RefusedFoldersBeepAndStay) {
     SCOPED_TRACE(chosen.toStdString());
     app.Game.ContainerPath = QStringLiteral("stale");
     app.Game.PalettePath = QStringLiteral("stale");
-    BrowseLoad(browse);
-    BrowseActivate(app, browse);
-    BrowseOk(app, browse, chosen);
+    ResetFolderChoice(browse);
+    BeginFolderChoice(app, browse);
+    ConfirmFolderChoice(app, browse, chosen);
     EXPECT_FALSE(browse.Closed);
-    EXPECT_EQ(browse.FocusTarget, BrowseState::Focus::Cancel);
+    EXPECT_EQ(browse.FocusTarget, GameFolderChoice::Focus::Cancel);
     EXPECT_TRUE(app.Game.GameFolder.isEmpty());
     EXPECT_TRUE(app.Game.Edition.isEmpty());
     EXPECT_TRUE(app.Game.ContainerPath.isEmpty());
@@ -247,15 +248,15 @@ TEST_F(GameFolderTest, OkStoresTheChoiceAndPicksTheContainer) {
     SCOPED_TRACE(std::string(c.edition) + c.resolution);
     const QString folder = MakeGame(QString::fromLatin1(c.edition), false, false,
                                     QString::fromLatin1(c.edition) + c.resolution);
-    BrowseLoad(browse);
-    BrowseFolderChanged(app, browse, BrowseActivate(app, browse));
-    BrowseFolderChanged(app, browse, folder);
+    ResetFolderChoice(browse);
+    FolderChoiceMoved(app, browse, BeginFolderChoice(app, browse));
+    FolderChoiceMoved(app, browse, folder);
     const QString resolution = QString::fromLatin1(c.resolution);
     if (!resolution.isEmpty()) {
-      browse.ResLoChecked = resolution == QLatin1String("Low");
-      browse.ResHiChecked = !browse.ResLoChecked;
+      browse.LowResolutionChecked = resolution == QLatin1String("Low");
+      browse.HighResolutionChecked = !browse.LowResolutionChecked;
     }
-    BrowseOk(app, browse, folder);
+    ConfirmFolderChoice(app, browse, folder);
     ASSERT_TRUE(browse.Closed);
     EXPECT_EQ(app.Game.ContainerPath, folder + QString::fromLatin1(c.container));
     EXPECT_EQ(app.Game.PalettePath, folder + QStringLiteral("data/gfx/setup.bbm"));
@@ -270,11 +271,11 @@ TEST_F(GameFolderTest, OkStoresTheChoiceAndPicksTheContainer) {
 
 TEST_F(GameFolderTest, CancelEmptiesTheFolderAndEdition) {
   const QString folder = MakeGame(QStringLiteral("ZAR"));
-  BrowseLoad(browse);
-  BrowseActivate(app, browse);
-  BrowseFolderChanged(app, browse, folder);
+  ResetFolderChoice(browse);
+  BeginFolderChoice(app, browse);
+  FolderChoiceMoved(app, browse, folder);
   EXPECT_EQ(app.Game.Edition, kEditionZar);
-  BrowseCancel(app, browse);
+  CancelFolderChoice(app, browse);
   EXPECT_TRUE(browse.Closed);
   EXPECT_TRUE(app.Game.GameFolder.isEmpty());
   EXPECT_TRUE(app.Game.Edition.isEmpty());
@@ -285,22 +286,29 @@ TEST_F(GameFolderTest, MarkerAndFilesDecideTheFirstOpening) {
   struct Case {
     const char* name;
     bool marker, state, containerCopy, paletteCopy;
-    int answer;   // to message 112
-    int message;  // shown, or 0
+    MessageResult answer;  // to the question whether to go on without the copies
+    std::optional<TextId> message;
     bool accepted;
     bool firstOpen;
     bool markerAfter;
   };
   const Case cases[] = {
-      {"all present", true, true, true, true, kResultOk, 0, true, false, true},
-      {"never opened", false, false, false, false, kResultOk, 0, true, true, false},
-      {"files gone, continue", true, false, false, false, kResultYes, 112, true, true, false},
-      {"files gone, stop", true, false, false, false, kResultNo, 112, false, false, true},
-      {"marker lost", false, true, true, true, kResultOk, 0, true, false, true},
-      {"copies gone", true, true, false, false, kResultOk, 113, false, false, true},
-      {"state file only missing", true, false, true, true, kResultOk, 113, false, false, true},
-      {"palette copy only", false, false, false, true, kResultOk, 113, false, false, false},
-      {"state file without marker", false, true, false, false, kResultOk, 113, false, false, false},
+      {"all present", true, true, true, true, MessageResult::Ok, std::nullopt, true, false, true},
+      {"never opened", false, false, false, false, MessageResult::Ok, std::nullopt, true, true,
+       false},
+      {"files gone, continue", true, false, false, false, MessageResult::Yes, TextId::NoBackupFiles,
+       true, true, false},
+      {"files gone, stop", true, false, false, false, MessageResult::No, TextId::NoBackupFiles,
+       false, false, true},
+      {"marker lost", false, true, true, true, MessageResult::Ok, std::nullopt, true, false, true},
+      {"copies gone", true, true, false, false, MessageResult::Ok, TextId::SomeBackupFilesMissing,
+       false, false, true},
+      {"state file only missing", true, false, true, true, MessageResult::Ok,
+       TextId::SomeBackupFilesMissing, false, false, true},
+      {"palette copy only", false, false, false, true, MessageResult::Ok,
+       TextId::SomeBackupFilesMissing, false, false, false},
+      {"state file without marker", false, true, false, false, MessageResult::Ok,
+       TextId::SomeBackupFilesMissing, false, false, false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -315,17 +323,18 @@ TEST_F(GameFolderTest, MarkerAndFilesDecideTheFirstOpening) {
     ui.answers.clear();
     ui.Answer(c.answer);
 
-    BrowseLoad(browse);
-    BrowseActivate(app, browse);
-    BrowseOk(app, browse, folder);
+    ResetFolderChoice(browse);
+    BeginFolderChoice(app, browse);
+    ConfirmFolderChoice(app, browse, folder);
 
     EXPECT_EQ(browse.Closed, c.accepted);
-    if (c.message == 0) {
+    if (!c.message) {
       EXPECT_TRUE(ui.messages.empty());
     } else {
       ASSERT_EQ(ui.messages.size(), 1u);
-      EXPECT_TRUE(
-          ShownMessage(c.message, c.message == 112 ? kStyleExclamationYesNo : kStyleCritical));
+      EXPECT_TRUE(ShownMessage(*c.message, c.message == TextId::NoBackupFiles
+                                               ? MessageStyle::ExclamationYesNo
+                                               : MessageStyle::Critical));
     }
     if (c.accepted) {
       EXPECT_EQ(app.Game.FirstOpen, c.firstOpen);
@@ -333,7 +342,7 @@ TEST_F(GameFolderTest, MarkerAndFilesDecideTheFirstOpening) {
     } else {
       EXPECT_TRUE(app.Game.GameFolder.isEmpty());
       EXPECT_TRUE(app.Game.PalettePath.isEmpty());
-      EXPECT_EQ(browse.FocusTarget, BrowseState::Focus::Cancel);
+      EXPECT_EQ(browse.FocusTarget, GameFolderChoice::Focus::Cancel);
     }
     EXPECT_EQ(Marker(folder), c.markerAfter ? QStringLiteral("True") : QString());
   }

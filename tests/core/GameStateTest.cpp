@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
-#include "app/GameState.h"
+#include "model/GameState.h"
 
 namespace qor {
 namespace {
 
 TEST(SlotForEntry, MapsMenuEntriesPerEdition) {
-  struct Case { int entry; const char* edition; int slot; };
+  struct Case {
+    int entry;
+    const char* edition;
+    int slot;
+  };
   const Case cases[] = {
-      {0, "ORN", kMousepointerSlot}, {1, "ORN", kBackgroundSlot}, {2, "ZAR", kButtonsSlot},
-      {3, "ORN", kLogoSlot},         {4, "ZAR", kLeftDecorationSlot},
-      {5, "ORN", kRightDecorationSlot}, {16, "ZAR", kRizEzeziLogoSlot}, {16, "ORN", -1},
-      {6, "ZAR", -1}, {23, "ORN", -1}, {24, "ZAR", -1},
+      {0, "ORN", kMousepointerSlot},
+      {1, "ORN", kBackgroundSlot},
+      {2, "ZAR", kButtonsSlot},
+      {3, "ORN", kLogoSlot},
+      {4, "ZAR", kLeftDecorationSlot},
+      {5, "ORN", kRightDecorationSlot},
+      {16, "ZAR", kRizEzeziLogoSlot},
+      {16, "ORN", -1},
+      {6, "ZAR", -1},
+      {23, "ORN", -1},
+      {24, "ZAR", -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SlotForEntry(c.entry, QString::fromLatin1(c.edition)), c.slot)

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 
 #include "app/AppState.h"
-#include "app/BuiltinTexts.h"
 #include "app/Language.h"
-#include "app/LanguageFile.h"
-#include "app/QorError.h"
 #include "app/Settings.h"
+#include "model/BuiltinTexts.h"
+#include "model/LanguageFile.h"
+#include "platform/QorError.h"
 #include "support/ScriptedUi.h"
 
 namespace qor {
@@ -143,7 +143,7 @@ TEST_F(LanguageTest, AMissingOrShortFileEmptiesTheTableAndShowsTheEnglishErrorBo
     if (c.file) WriteLanguage(QStringLiteral("English"), *c.file);
     SetDefaultLanguage(app);
     // A translated heading must not survive into the box of a failed read.
-    app.Language[106] = QStringLiteral("Fehler!");
+    app.Language[TextId::ErrorHeading] = QStringLiteral("Fehler!");
     app.Language.HelpFile = QStringLiteral("kept.html");
     ui.messages.clear();
 
@@ -154,7 +154,7 @@ TEST_F(LanguageTest, AMissingOrShortFileEmptiesTheTableAndShowsTheEnglishErrorBo
     }
     EXPECT_EQ(app.Language.HelpFile, QStringLiteral("kept.html"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].style, kStyleCritical);
+    EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
     const QString& text = ui.messages[0].text;
     EXPECT_TRUE(text.startsWith(kEnglishErrorStart + QString::number(c.errorNumber) +
                                 QStringLiteral("\r\n")))
@@ -186,7 +186,7 @@ TEST_F(LanguageTest, ACorruptHeaderShowsMessage115AndKeepsTheTable) {
     lines[c.line] = c.replacement;
     WriteLanguage(QStringLiteral("English"), lines);
     SetDefaultLanguage(app);
-    app.Language[115] = c.entry115;
+    app.Language[TextId::CorruptLanguage] = c.entry115;
     app.Language.HelpFile = QStringLiteral("kept.html");
     const auto before = app.Language.Texts;
     ui.messages.clear();
@@ -195,7 +195,7 @@ TEST_F(LanguageTest, ACorruptHeaderShowsMessage115AndKeepsTheTable) {
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, c.entry115.isEmpty() ? builtin115 : c.entry115);
-    EXPECT_EQ(ui.messages[0].style, kStyleCritical);
+    EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
     EXPECT_EQ(app.Language.Texts, before);
     EXPECT_EQ(app.Language.HelpFile, QStringLiteral("kept.html"));
   }
@@ -313,7 +313,7 @@ TEST_F(LanguageChangeTest, ASwitchTellsTheNoteOnceAndRemembersTheLanguage) {
     ASSERT_EQ(ui.messages.size(), c.messages);
     if (c.messages == 1) {
       EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(c.note));
-      EXPECT_EQ(ui.messages[0].style, kStyleInformation);
+      EXPECT_EQ(ui.messages[0].style, MessageStyle::Information);
     }
     EXPECT_EQ(app.Language.CurrentIndex, 1);
     EXPECT_EQ(app.Language[5], QString::fromLatin1(EntryText("Deutsch", 5)));
@@ -325,13 +325,14 @@ TEST_F(LanguageChangeTest, ACorruptLanguageLeavesThePreviousOneInPlace) {
   QList<QByteArray> lines = LanguageLines("Deutsch");
   lines[2] = "English";
   WriteLanguage(QStringLiteral("Deutsch"), lines);
-  app.Language[3] = QStringLiteral("not the file's");
+  app.Language[TextId::LanguageNote] = QStringLiteral("not the file's");
 
   EXPECT_EQ(SetLanguage(app, 1), LanguageChange::Refused);
 
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(EntryText("English", 115)));
-  EXPECT_EQ(ui.messages[0].style, kStyleCritical);
+  EXPECT_EQ(ui.messages[0].text,
+            QString::fromLatin1(EntryText("English", TextIndex(TextId::CorruptLanguage))));
+  EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
   EXPECT_EQ(app.Language.CurrentIndex, 0);
   // The current language was read again.
   ExpectLanguage("English");
@@ -348,8 +349,8 @@ TEST_F(LanguageChangeTest, WhenBothLanguagesFailEnglishIsBuiltIn) {
     EXPECT_TRUE(message.text.startsWith(kEnglishErrorStart + QStringLiteral("53\r\n")));
   }
   EXPECT_EQ(app.Language.CurrentIndex, 0);
-  EXPECT_EQ(app.Language[106], BuiltinText(106));
-  EXPECT_EQ(app.Language[2], QStringLiteral("English"));
+  EXPECT_EQ(app.Language[TextId::ErrorHeading], BuiltinText(TextId::ErrorHeading));
+  EXPECT_EQ(app.Language[TextId::LanguageName], QStringLiteral("English"));
 }
 
 TEST(LanguageFile, EveryByteRoundTripsExceptThoseThatWouldBecomeLineBreaks) {
@@ -426,7 +427,7 @@ TEST_F(LanguageTest, TheShippedEnglishFileGivesTheBuiltinTexts) {
   for (int entry = 3; entry < kLanguageEntries; ++entry) {
     EXPECT_EQ(app.Language[entry], BuiltinText(entry)) << "entry " << entry;
   }
-  EXPECT_TRUE(app.Language[2].isEmpty());
+  EXPECT_TRUE(app.Language[TextId::LanguageName].isEmpty());
 }
 
 }  // namespace

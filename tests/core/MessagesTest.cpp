@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppState.h"
-#include "app/BuiltinTexts.h"
-#include "app/Messages.h"
+#include "model/BuiltinTexts.h"
+#include "model/Messages.h"
 #include "support/ScriptedUi.h"
 
 namespace qor {
@@ -11,13 +11,13 @@ namespace {
 TEST(ReportError, ShowsTheSixLineErrorBox) {
   struct Case {
     const char* name;
-    QString heading;  // entry 106
+    QString heading;
     bool translatedLabels;
     QorError error;
     QString expected;
   };
   const Case cases[] = {
-      {"English", BuiltinText(106), false,
+      {"English", BuiltinText(TextId::ErrorHeading), false,
        QorError(53, QStringLiteral("File not found: /x/English.lng")),
        QStringLiteral("An error has occurred, try again!\r\n"
                       "---------------------------------\r\n"
@@ -47,20 +47,23 @@ TEST(ReportError, ShowsTheSixLineErrorBox) {
     AppState app;
     test::ScriptedUi ui;
     app.SetUserInterface(&ui);
-    for (int entry = 106; entry <= 110; ++entry) app.Language[entry] = BuiltinText(entry);
-    app.Language[106] = c.heading;
+    for (TextId id : {TextId::ErrorNumberLabel, TextId::ErrorDescriptionLabel,
+                      TextId::ErrorSourceLabel, TextId::CodeSourceLabel}) {
+      app.Language[id] = BuiltinText(id);
+    }
+    app.Language[TextId::ErrorHeading] = c.heading;
     if (c.translatedLabels) {
-      app.Language[107] = QStringLiteral("Fehlernummer");
-      app.Language[108] = QStringLiteral("Beschreibung");
-      app.Language[109] = QStringLiteral("Fehlerquelle");
-      app.Language[110] = QStringLiteral("Codequelle");
+      app.Language[TextId::ErrorNumberLabel] = QStringLiteral("Fehlernummer");
+      app.Language[TextId::ErrorDescriptionLabel] = QStringLiteral("Beschreibung");
+      app.Language[TextId::ErrorSourceLabel] = QStringLiteral("Fehlerquelle");
+      app.Language[TextId::CodeSourceLabel] = QStringLiteral("Codequelle");
     }
 
     ReportError(app, c.error, QStringLiteral("modGeneral_ReadLanguage"));
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, c.expected);
-    EXPECT_EQ(ui.messages[0].style, kStyleCritical);
+    EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
     EXPECT_FALSE(ui.messages[0].text.endsWith(QLatin1Char('\n')));
   }
 }

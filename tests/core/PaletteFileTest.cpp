@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "app/Settings.h"
+#include "engine/Colours.h"
 #include "engine/PaletteTables.h"
 #include "gamefiles/PaletteFile.h"
 #include "samplegen/GameFiles.h"
@@ -39,11 +39,9 @@ class PaletteFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    app.SetUserInterface(&ui);
-    // No settings file there: the transparency display colour is the default.
-    app.ProgramFolder = folder.path();
-    app.Game.GameFolder = folder.path() + QLatin1Char('/');
-    app.Game.Edition = kEditionZar;
+    model.SetFeedback(&ui);
+    model.Game.GameFolder = folder.path() + QLatin1Char('/');
+    model.Game.Edition = kEditionZar;
   }
 
   QString Write(const QString& relative, const QByteArray& bytes) {
@@ -54,7 +52,7 @@ class PaletteFileTest : public ::testing::Test {
 
   QTemporaryDir folder;
   test::ScriptedUi ui;
-  AppState app;
+  Model model;
 };
 
 TEST_F(PaletteFileTest, RefusesFilesThatDoNotHaveTheLayout) {
@@ -100,20 +98,20 @@ TEST_F(PaletteFileTest, RefusesFilesThatDoNotHaveTheLayout) {
       {"the colour map and nothing after it", [&] { return good.left(816); }, true},
   };
   for (const Case& c : cases) {
-    app.BasePalette().Clear();
-    app.BasePalette()[100].SetColour(PackColour(1, 2, 3));
+    model.BasePalette().Clear();
+    model.BasePalette()[100].SetColour(PackColour(1, 2, 3));
     Write(QStringLiteral("data/gfx/setup.bbm"), c.bytes());
-    EXPECT_EQ(ReadPalette(app), c.accepted) << c.name;
+    EXPECT_EQ(ReadPalette(model, kDefaultDisplayTransparent), c.accepted) << c.name;
     EXPECT_TRUE(ui.messages.empty()) << c.name;
     const PackedColour expected = c.accepted ? PackColour(100, 155, 77) : PackColour(1, 2, 3);
-    EXPECT_EQ(app.BasePalette()[100].Colour, expected) << c.name;
+    EXPECT_EQ(model.BasePalette()[100].Colour, expected) << c.name;
   }
 }
 
 TEST_F(PaletteFileTest, NoPaletteFileIsRefusedSilently) {
   Write(QStringLiteral("data/gfx/setup.bmp"), BuildPaletteFile(FileColours()));
-  EXPECT_FALSE(ReadPalette(app));
-  EXPECT_FALSE(SavePalette(app));
+  EXPECT_FALSE(ReadPalette(model, kDefaultDisplayTransparent));
+  EXPECT_FALSE(SavePalette(model));
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -126,12 +124,12 @@ TEST_F(PaletteFileTest, ReadsTheColourMapAndMarksTheEntries) {
   colours[121] = PackColour(0x1A, 0x10, 0x00);
   colours[122] = PackColour(0x1A, 0x10, 0x00);
   Write(QStringLiteral("Data/GFX/SETUP.BBM"), BuildPaletteFile(colours, "ILBM"));
-  app.Game.FirstOpen = true;
-  ASSERT_TRUE(ReadPalette(app));
+  model.Game.FirstOpen = true;
+  ASSERT_TRUE(ReadPalette(model, kDefaultDisplayTransparent));
   EXPECT_TRUE(ui.messages.empty());
 
-  const SlotPalette& base = app.BasePalette();
-  const SlotPalette& file = app.Game.FilePalette;
+  const SlotPalette& base = model.BasePalette();
+  const SlotPalette& file = model.Game.FilePalette;
   for (int i = 0; i < kPaletteSize; ++i) {
     EXPECT_EQ(file[i].Colour, colours[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(file[i].State, EntryFree) << i;
@@ -164,24 +162,15 @@ TEST_F(PaletteFileTest, ReadsTheColourMapAndMarksTheEntries) {
     EXPECT_EQ(base[c.entry].State, c.state) << c.entry;
     EXPECT_EQ(base[c.entry].Remap, c.remap) << c.entry;
   }
-  EXPECT_EQ(app.ButtonShades[215].Colour, Hex(0xC5C4C7));
+  EXPECT_EQ(model.ButtonShades[215].Colour, Hex(0xC5C4C7));
 }
 
-TEST_F(PaletteFileTest, TransparentEntryShowsTheDisplayColourSetting) {
+TEST_F(PaletteFileTest, TransparentEntryShowsTheDisplayColour) {
   Write(QStringLiteral("data/gfx/setup.bbm"), BuildPaletteFile(FileColours()));
-  struct Case {
-    const char* setting;
-    PackedColour expected;
-  };
-  const Case cases[] = {
-      {"65280", PackColour(0, 255, 0)},
-      {"grey", PackColour(128, 128, 192)},
-  };
-  for (const Case& c : cases) {
-    WriteSetting(app, QStringLiteral("DisplayTransparent"), QString::fromLatin1(c.setting));
-    ASSERT_TRUE(ReadPalette(app));
-    EXPECT_EQ(app.BasePalette()[0].Colour, c.expected) << c.setting;
-    EXPECT_EQ(app.Game.FilePalette[0].Colour, FileColours()[0]) << c.setting;
+  for (const PackedColour display : {PackColour(0, 255, 0), kDefaultDisplayTransparent}) {
+    ASSERT_TRUE(ReadPalette(model, display));
+    EXPECT_EQ(model.BasePalette()[0].Colour, display) << display;
+    EXPECT_EQ(model.Game.FilePalette[0].Colour, FileColours()[0]) << display;
   }
 }
 
@@ -192,10 +181,10 @@ TEST_F(PaletteFileTest, ReservedEntryMovesToTheNearestUnreservedEntry) {
   colours[120] = PackColour(0x1D, 0x10, 0x00);
   colours[130] = PackColour(0x1B, 0x12, 0x00);  // as near, but higher
   Write(QStringLiteral("data/gfx/setup.bbm"), BuildPaletteFile(colours));
-  app.Game.FirstOpen = false;
-  ASSERT_TRUE(ReadPalette(app));
-  EXPECT_EQ(app.BasePalette()[231].Colour, PackColour(0x1B, 0x10, 0x00));
-  EXPECT_EQ(app.BasePalette()[231].Remap, 120);
+  model.Game.FirstOpen = false;
+  ASSERT_TRUE(ReadPalette(model, kDefaultDisplayTransparent));
+  EXPECT_EQ(model.BasePalette()[231].Colour, PackColour(0x1B, 0x10, 0x00));
+  EXPECT_EQ(model.BasePalette()[231].Remap, 120);
 }
 
 TEST_F(PaletteFileTest, ReservedColoursComeFromTheTableOnlyOnTheFirstOpening) {
@@ -214,25 +203,25 @@ TEST_F(PaletteFileTest, ReservedColoursComeFromTheTableOnlyOnTheFirstOpening) {
       {"ORN", false, 53, colours[53]},
   };
   for (const Case& c : cases) {
-    app.Game.Edition = QString::fromLatin1(c.edition);
-    app.Game.FirstOpen = c.firstOpen;
-    ASSERT_TRUE(ReadPalette(app)) << c.edition;
-    EXPECT_EQ(app.BasePalette()[c.entry].Colour, c.expected) << c.edition << c.firstOpen;
-    EXPECT_EQ(app.BasePalette()[c.entry].State, EntryReserved) << c.edition << c.firstOpen;
-    EXPECT_EQ(app.Game.FilePalette[c.entry].Colour, colours[static_cast<std::size_t>(c.entry)]);
+    model.Game.Edition = QString::fromLatin1(c.edition);
+    model.Game.FirstOpen = c.firstOpen;
+    ASSERT_TRUE(ReadPalette(model, kDefaultDisplayTransparent)) << c.edition;
+    EXPECT_EQ(model.BasePalette()[c.entry].Colour, c.expected) << c.edition << c.firstOpen;
+    EXPECT_EQ(model.BasePalette()[c.entry].State, EntryReserved) << c.edition << c.firstOpen;
+    EXPECT_EQ(model.Game.FilePalette[c.entry].Colour, colours[static_cast<std::size_t>(c.entry)]);
   }
 }
 
 TEST_F(PaletteFileTest, SaveChangesOnlyTheColourMapAndKeepsTheFilesSystemColours) {
   const QString path = Write(QStringLiteral("data/gfx/setup.bbm"), BuildPaletteFile(FileColours()));
-  ASSERT_TRUE(ReadPalette(app));
+  ASSERT_TRUE(ReadPalette(model, kDefaultDisplayTransparent));
   const QByteArray before = ReadAll(path);
 
   // The final palette shows other colours everywhere, system entries included.
-  SlotPalette& finalPalette = app.FinalPalette();
-  finalPalette = app.BasePalette();
+  SlotPalette& finalPalette = model.FinalPalette();
+  finalPalette = model.BasePalette();
   for (int i = 0; i < kPaletteSize; ++i) finalPalette[i].SetColour(PackColour(i, 3, 200));
-  EXPECT_TRUE(SavePalette(app));
+  EXPECT_TRUE(SavePalette(model));
   EXPECT_TRUE(ui.messages.empty());
 
   const QByteArray after = ReadAll(path);
@@ -256,13 +245,13 @@ TEST_F(PaletteFileTest, WithBothFilesTheBbmIsReadAndTheLbmWritten) {
   lbmColours[100] = PackColour(9, 9, 9);
   const QString bbm = Write(QStringLiteral("DATA/Gfx/Setup.bbm"), BuildPaletteFile(FileColours()));
   const QString lbm = Write(QStringLiteral("DATA/Gfx/SETUP.LBM"), BuildPaletteFile(lbmColours));
-  ASSERT_TRUE(ReadPalette(app));
-  EXPECT_EQ(app.BasePalette()[100].Colour, PackColour(100, 155, 77));
+  ASSERT_TRUE(ReadPalette(model, kDefaultDisplayTransparent));
+  EXPECT_EQ(model.BasePalette()[100].Colour, PackColour(100, 155, 77));
 
   const QByteArray bbmBefore = ReadAll(bbm);
-  app.FinalPalette() = app.BasePalette();
-  app.FinalPalette()[100].SetColour(PackColour(4, 5, 6));
-  EXPECT_TRUE(SavePalette(app));
+  model.FinalPalette() = model.BasePalette();
+  model.FinalPalette()[100].SetColour(PackColour(4, 5, 6));
+  EXPECT_TRUE(SavePalette(model));
   EXPECT_EQ(ReadAll(bbm), bbmBefore);
   EXPECT_EQ(ColourAt(ReadAll(lbm), 100), PackColour(4, 5, 6));
 }
@@ -270,7 +259,7 @@ TEST_F(PaletteFileTest, WithBothFilesTheBbmIsReadAndTheLbmWritten) {
 TEST_F(PaletteFileTest, SaveRefusesAFileTooShortForTheColourMap) {
   const QByteArray shortFile = BuildPaletteFile(FileColours()).left(600);
   const QString path = Write(QStringLiteral("data/gfx/setup.lbm"), shortFile);
-  EXPECT_FALSE(SavePalette(app));
+  EXPECT_FALSE(SavePalette(model));
   EXPECT_EQ(ReadAll(path), shortFile);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("modPalette_SavePalette")));

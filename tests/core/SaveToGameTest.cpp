@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "GameFixture.h"
-#include "gamefiles/SaveToGame.h"
 #include "platform/BinaryFile.h"
 
 namespace qor {
@@ -106,9 +105,9 @@ class SaveToGameTest : public GameFixture {
 
 TEST_F(SaveToGameTest, NothingChangedSavesNothing) {
   BlendNothing();
-  mnuFileSave(app);
+  SaveToGame(app);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_TRUE(ShownMessage(119, kStyleCritical));
+  EXPECT_TRUE(ShownMessage(TextId::NothingToSave, MessageStyle::Critical));
   EXPECT_FALSE(ui.busyShown);
   ExpectFilesUnchanged();
 }
@@ -118,10 +117,10 @@ TEST_F(SaveToGameTest, WritesTheBlendedPicturesPaletteAndStateBytes) {
   const QByteArray logo = EntryPixels(app.Slot(kLogoSlot).EntryIndex);
   ui.busy.clear();
 
-  mnuFileSave(app);
+  SaveToGame(app);
 
   ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
-  EXPECT_EQ(ui.busy, QStringList({app.Language[75]}));
+  EXPECT_EQ(ui.busy, QStringList({app.Language[TextId::BusySaving]}));
   EXPECT_FALSE(ui.busyShown);
   for (const int slot : {kBackgroundSlot, kLeftDecorationSlot}) {
     const QByteArray pixels = EntryPixels(app.Slot(slot).EntryIndex);
@@ -150,12 +149,12 @@ TEST_F(SaveToGameTest, WritesTheBlendedPicturesPaletteAndStateBytes) {
 
   // A second save writes the same bytes again.
   Snapshot();
-  mnuFileSave(app);
+  SaveToGame(app);
   ExpectFilesUnchanged();
   EXPECT_TRUE(ui.messages.empty());
 
   // The game holds the style now: closing asks nothing.
-  mnuFileClose(app);
+  CloseGameCommand(app);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(app.Game.GameOpen);
 }
@@ -164,7 +163,7 @@ TEST_F(SaveToGameTest, TextColoursAloneWriteOnlyThePalette) {
   FakeBlend({}, 0);
   app.Game.PictureChanged[kTextColoursFlag] = true;
   app.Game.PictureChanged[0] = true;
-  mnuFileSave(app);
+  SaveToGame(app);
   ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
   EXPECT_EQ(Bytes(folder, kLowContainer), container);
   EXPECT_EQ(Bytes(folder, kPalette).mid(kColourMapOffset, 768), ExpectedColourMap());
@@ -175,7 +174,7 @@ TEST_F(SaveToGameTest, TextColoursAloneWriteOnlyThePalette) {
 TEST_F(SaveToGameTest, TheFirstEditionNeverWritesTheNetGamesLogo) {
   FakeBlend({kBackgroundSlot}, 30);
   app.Game.SaveNeeded[kRizEzeziLogoSlot] = true;  // buffer 15 stays empty in this edition
-  mnuFileSave(app);
+  SaveToGame(app);
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
   const QByteArray pixels = EntryPixels(app.Slot(kBackgroundSlot).EntryIndex);
   EXPECT_EQ(pixels, QByteArray(pixels.size(), '\x1E'));
@@ -203,7 +202,7 @@ TEST_F(SaveToGameTest, AGameFileThatCannotBeWrittenStopsTheSaveBeforeAnyWrite) {
     }
     ui.messages.clear();
 
-    mnuFileSave(app);
+    SaveToGame(app);
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ShownError(QStringLiteral("frmStydleEditor_mnuFileSave")));

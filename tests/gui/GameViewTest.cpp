@@ -35,16 +35,16 @@ TEST_P(EditionViewTest, ModesAndPanelsFollowTheOpenedGame) {
 
   for (int n = 1; n <= 9; ++n) {
     const bool available = n == 7 ? c.netLogoMode : n != 3 && n != 6;
-    EXPECT_EQ(window->ModeButton(n)->isVisible(), n != 3 && n != 6) << n;
-    EXPECT_EQ(window->ModeButton(n)->isEnabled(), available) << n;
-    EXPECT_EQ(window->ModeButton(n)->isChecked(), n == 1) << n;
+    EXPECT_EQ(window->Actions()->ModeButton(test::Mode(n))->isVisible(), n != 3 && n != 6) << n;
+    EXPECT_EQ(window->Actions()->ModeButton(test::Mode(n))->isEnabled(), available) << n;
+    EXPECT_EQ(window->Actions()->ModeButton(test::Mode(n))->isChecked(), n == 1) << n;
     // The current mode's item is the one that cannot be chosen.
-    EXPECT_EQ(window->ModeItem(n)->isEnabled(), available && n != 1) << n;
+    EXPECT_EQ(window->Actions()->ModeItem(test::Mode(n))->isEnabled(), available && n != 1) << n;
   }
   StatusPanels* status = window->StatusBar();
   EXPECT_EQ(status->Image(1), c.editionImage);
   EXPECT_FALSE(status->Panel(1)->pixmap().isNull());
-  EXPECT_EQ(status->Image(10), 3);
+  EXPECT_EQ(status->Image(10), static_cast<int>(StatusImage::ColourCounts));
   for (int n = 1; n <= 13; ++n) {
     if (n != 1 && n != 10) {
       EXPECT_EQ(status->Panel(n)->text(), app.StatusText[static_cast<std::size_t>(n)]) << n;
@@ -53,8 +53,8 @@ TEST_P(EditionViewTest, ModesAndPanelsFollowTheOpenedGame) {
   EXPECT_EQ(status->Panel(2)->text(), QStringLiteral("400 x 300"));
   EXPECT_EQ(status->Panel(6)->text(), QStringLiteral("X: 20"));
   EXPECT_EQ(status->Panel(8)->text(), QStringLiteral("500 x 350"));
-  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("mnuEdit"))->isEnabled());
-  EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("tlbTools"))->isEnabled());
+  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("editMenu"))->isEnabled());
+  EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("toolsBar"))->isEnabled());
   EXPECT_TRUE(window->CanvasSwatch()->isEnabled());
 }
 
@@ -70,29 +70,29 @@ TEST_F(GameViewTest, CanvasShowsTheSelectedPartOfThePicture) {
   test::OpenFakeGame(app, QStringLiteral("ZAR"));
   ASSERT_EQ(app.Game.CurrentSlot, 1);
 
-  EXPECT_TRUE(window->Container()->isVisible());
-  EXPECT_EQ(window->Canvas()->size(), QSize(400, 300));
-  EXPECT_EQ(window->Canvas()->palette().color(QPalette::Window), QColor(0x60, 0x40, 0x20));
-  EXPECT_EQ(window->Selection()->geometry(), QRect(0, 0, 400, 300));
+  EXPECT_TRUE(window->View()->CanvasHost()->isVisible());
+  EXPECT_EQ(window->View()->Canvas()->size(), QSize(400, 300));
+  EXPECT_EQ(window->View()->Canvas()->palette().color(QPalette::Window), QColor(0x60, 0x40, 0x20));
+  EXPECT_EQ(window->View()->Selection()->geometry(), QRect(0, 0, 400, 300));
   EXPECT_EQ(window->CanvasSwatch()->Colour(), QColor(0x60, 0x40, 0x20));
-  EXPECT_EQ(window->Selection()->BorderColour(), QColor(0x9F, 0xBF, 0xDF));
+  EXPECT_EQ(window->View()->Selection()->BorderColour(), QColor(0x9F, 0xBF, 0xDF));
 
   // Source (20, 10) of the picture lands on the box's corner: entry 20 + 3 x 10.
-  const QImage& shown = window->Selection()->Picture();
+  const QImage& shown = window->View()->Selection()->Picture();
   ASSERT_EQ(shown.size(), QSize(400, 300));
   EXPECT_EQ(shown.pixel(0, 0), test::FakeColour(50));
   EXPECT_EQ(shown.pixel(7, 2), test::FakeColour(20 + 7 + 3 * 12));
 
   // The Left Decoration's box sits at its target, showing its own source.
-  window->ModeButton(4)->trigger();
+  window->Actions()->ModeButton(test::Mode(4))->trigger();
   EXPECT_EQ(app.Game.CurrentSlot, 4);
-  EXPECT_TRUE(window->ModeButton(4)->isChecked());
-  EXPECT_FALSE(window->ModeButton(1)->isChecked());
-  EXPECT_FALSE(window->ModeItem(4)->isEnabled());
-  EXPECT_TRUE(window->ModeItem(1)->isEnabled());
-  EXPECT_EQ(window->Canvas()->size(), QSize(100, 400));
-  EXPECT_EQ(window->Selection()->geometry(), QRect(30, 40, 50, 80));
-  EXPECT_EQ(window->Selection()->Picture().pixel(0, 0), test::FakeColour(5 + 3 * 6));
+  EXPECT_TRUE(window->Actions()->ModeButton(test::Mode(4))->isChecked());
+  EXPECT_FALSE(window->Actions()->ModeButton(test::Mode(1))->isChecked());
+  EXPECT_FALSE(window->Actions()->ModeItem(test::Mode(4))->isEnabled());
+  EXPECT_TRUE(window->Actions()->ModeItem(test::Mode(1))->isEnabled());
+  EXPECT_EQ(window->View()->Canvas()->size(), QSize(100, 400));
+  EXPECT_EQ(window->View()->Selection()->geometry(), QRect(30, 40, 50, 80));
+  EXPECT_EQ(window->View()->Selection()->Picture().pixel(0, 0), test::FakeColour(5 + 3 * 6));
   EXPECT_EQ(window->StatusBar()->Panel(3)->text(), QStringLiteral("X: 30"));
   EXPECT_EQ(window->StatusBar()->Panel(5)->text(), QStringLiteral("50 x 80"));
 }
@@ -101,55 +101,61 @@ TEST_F(GameViewTest, TallCanvasGetsAVerticalScrollBar) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));
   test::SizeViewTo(*window, QSize(560, 320));
-  ASSERT_EQ(window->Surface()->size(), QSize(560, 320));
-  window->ModeButton(4)->trigger();  // canvas 100 x 400
+  ASSERT_EQ(window->View()->Surface()->size(), QSize(560, 320));
+  window->Actions()->ModeButton(test::Mode(4))->trigger();  // canvas 100 x 400
 
-  QScrollBar* bar = window->VerticalBar();
+  QScrollBar* bar = window->View()->VerticalBar();
   EXPECT_TRUE(bar->isEnabled());
   EXPECT_EQ(bar->maximum(), 80);
   EXPECT_EQ(bar->pageStep(), 320);
   EXPECT_EQ(bar->singleStep(), 33);
-  EXPECT_FALSE(window->HorizontalBar()->isEnabled());
+  EXPECT_FALSE(window->View()->HorizontalBar()->isEnabled());
 
   bar->setValue(40);
-  EXPECT_EQ(window->Container()->y(), -40);
+  EXPECT_EQ(window->View()->CanvasHost()->y(), -40);
   EXPECT_FLOAT_EQ(app.Slot(4).ScrollY, -600.0f);
 }
 
 TEST_F(GameViewTest, RightClickOnTheCanvasShowsTheContextMenu) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));
-  window->ModeButton(4)->trigger();
-  QTest::mouseClick(window->Canvas(), Qt::RightButton, {}, QPoint(5, 5));
-  EXPECT_TRUE(window->ContextMenu()->isVisible());
-  window->ContextMenu()->hide();
-  QTest::mouseClick(window->Selection(), Qt::RightButton, {}, QPoint(5, 5));
-  EXPECT_TRUE(window->ContextMenu()->isVisible());
-  window->ContextMenu()->hide();
+  window->Actions()->ModeButton(test::Mode(4))->trigger();
+  QTest::mouseClick(window->View()->Canvas(), Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(window->Actions()->ContextMenu()->isVisible());
+  window->Actions()->ContextMenu()->hide();
+  QTest::mouseClick(window->View()->Selection(), Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(window->Actions()->ContextMenu()->isVisible());
+  window->Actions()->ContextMenu()->hide();
 }
 
 TEST_F(GameViewTest, BusyLabelHidesThePictureAndBringsItBack) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));
-  window->ShowBusy(app.Language[69]);
-  EXPECT_FALSE(window->Container()->isVisible());
-  EXPECT_TRUE(window->BusyLabel()->isVisible());
+  window->ShowBusy(app.Language[TextId::BusyClearing]);
+  EXPECT_FALSE(window->View()->CanvasHost()->isVisible());
+  EXPECT_TRUE(window->View()->Busy()->isVisible());
   window->HideBusy();
-  EXPECT_TRUE(window->Container()->isVisible());
-  EXPECT_FALSE(window->BusyLabel()->isVisible());
+  EXPECT_TRUE(window->View()->CanvasHost()->isVisible());
+  EXPECT_FALSE(window->View()->Busy()->isVisible());
 }
 
 TEST_F(GameViewTest, PreviewModeDisablesEditing) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));
-  window->ModeButton(9)->trigger();
+  EXPECT_FALSE(window->Actions()->Get(Action::NormalSize)->isEnabled());
+  app.Game.ZoomLevel = 150;
+  window->Actions()->ModeButton(test::Mode(9))->trigger();
+  // Shown zoomed, the preview offers its normal size.
+  EXPECT_TRUE(window->Actions()->Get(Action::NormalSize)->isEnabled());
 
   EXPECT_TRUE(app.Game.PreviewActive);
-  EXPECT_TRUE(window->ModeButton(9)->isChecked());
-  EXPECT_FALSE(window->ModeItem(9)->isEnabled());
-  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("mnuEdit"))->isEnabled());
+  EXPECT_TRUE(window->Actions()->ModeButton(test::Mode(9))->isChecked());
+  EXPECT_FALSE(window->Actions()->ModeItem(test::Mode(9))->isEnabled());
+  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("editMenu"))->isEnabled());
   EXPECT_FALSE(window->CanvasSwatch()->isEnabled());
-  for (int n : {3, 6}) EXPECT_FALSE(window->ToolButton(n)->isEnabled()) << n;
+  for (const Action picture : {Action::LoadPicture, Action::ClearPicture}) {
+    EXPECT_FALSE(window->Actions()->Get(picture)->isEnabled());
+  }
   for (int n = 2; n <= 8; ++n) EXPECT_TRUE(window->StatusBar()->Panel(n)->text().isEmpty()) << n;
   EXPECT_TRUE(window->StatusBar()->Panel(11)->text().isEmpty());
 }
@@ -171,7 +177,7 @@ void PrintTo(const PreviewCase& c, std::ostream* out) {
 class DrawPreviewTest : public GameViewTest, public ::testing::WithParamInterface<PreviewCase> {
  protected:
   // The preview of an 800 x 600 menu shown in a view of the given inner size.
-  std::unique_ptr<frmStyleEditor> ShowPreview(QSize inner, int zoom) {
+  std::unique_ptr<MainWindow> ShowPreview(QSize inner, int zoom) {
     auto window = ShowWindow();
     app.Buffer(kPreviewSlot) = test::FakePicture(800, 600);
     app.Game.GameOpen = true;
@@ -179,7 +185,7 @@ class DrawPreviewTest : public GameViewTest, public ::testing::WithParamInterfac
     app.Game.CurrentSlot = kPreviewSlot;
     app.Game.ZoomLevel = static_cast<std::int16_t>(zoom);
     test::SizeViewTo(*window, inner);
-    EXPECT_EQ(window->Surface()->size(), inner);
+    EXPECT_EQ(window->View()->Surface()->size(), inner);
     return window;
   }
 };
@@ -187,12 +193,11 @@ class DrawPreviewTest : public GameViewTest, public ::testing::WithParamInterfac
 TEST_P(DrawPreviewTest, SetsUpTheHorizontalScrollBar) {
   const PreviewCase& c = GetParam();
   auto window = ShowPreview(QSize(c.panelWidth, 700), c.zoom);
-  window->HorizontalBar()->setValue(0);
+  window->View()->HorizontalBar()->setValue(0);
   window->DrawPreview(true);
 
-  const QScrollBar* bar = window->HorizontalBar();
+  const QScrollBar* bar = window->View()->HorizontalBar();
   EXPECT_EQ(bar->isEnabled(), c.scrolls);
-  EXPECT_EQ(app.Commands.IsEnabled(Command::hsbPicture), c.scrolls);
   if (c.scrolls) {
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), c.maximum);
@@ -200,9 +205,7 @@ TEST_P(DrawPreviewTest, SetsUpTheHorizontalScrollBar) {
     EXPECT_EQ(bar->singleStep(), c.smallChange);
   }
   EXPECT_EQ(bar->value(), 0);
-  EXPECT_EQ(window->Surface()->Picture().width(), c.drawnWidth);
-  EXPECT_EQ(app.Commands.IsEnabled(Command::mnuViewNormalSize), c.zoom != 100);
-  EXPECT_EQ(app.Commands.IsEnabled(Command::mnuContextViewNormalSize), c.zoom != 100);
+  EXPECT_EQ(window->View()->Surface()->Picture().width(), c.drawnWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoomAndWidth, DrawPreviewTest,
@@ -218,37 +221,37 @@ INSTANTIATE_TEST_SUITE_P(ZoomAndWidth, DrawPreviewTest,
 TEST_F(DrawPreviewTest, ScrollingDrawsFromTheBarsPosition) {
   auto window = ShowPreview(QSize(700, 500), 100);
   window->DrawPreview(true);
-  EXPECT_EQ(window->VerticalBar()->maximum(), 100);
-  EXPECT_EQ(window->Surface()->Picture().size(), QSize(700, 500));
+  EXPECT_EQ(window->View()->VerticalBar()->maximum(), 100);
+  EXPECT_EQ(window->View()->Surface()->Picture().size(), QSize(700, 500));
 
-  window->HorizontalBar()->setValue(50);
-  window->VerticalBar()->setValue(2);
-  const QImage& drawn = window->Surface()->Picture();
+  window->View()->HorizontalBar()->setValue(50);
+  window->View()->VerticalBar()->setValue(2);
+  const QImage& drawn = window->View()->Surface()->Picture();
   EXPECT_EQ(drawn.pixel(0, 0), test::FakeColour(50 + 3 * 2));
   EXPECT_EQ(drawn.pixel(10, 1), test::FakeColour(60 + 3 * 3));
 
   // Setting the bars up again starts from the corner.
   window->DrawPreview(true);
-  EXPECT_EQ(window->HorizontalBar()->value(), 0);
-  EXPECT_EQ(window->Surface()->Picture().pixel(0, 0), test::FakeColour(0));
+  EXPECT_EQ(window->View()->HorizontalBar()->value(), 0);
+  EXPECT_EQ(window->View()->Surface()->Picture().pixel(0, 0), test::FakeColour(0));
 }
 
 TEST_F(DrawPreviewTest, BusyTextClearsThePreviewAndHideBusyRedrawsIt) {
   auto window = ShowPreview(QSize(700, 500), 100);
   window->DrawPreview(true);
-  window->HorizontalBar()->setValue(30);
-  window->ShowBusy(app.Language[72]);
-  EXPECT_TRUE(window->Surface()->Picture().isNull());
+  window->View()->HorizontalBar()->setValue(30);
+  window->ShowBusy(app.Language[TextId::BusyBuildingPreview]);
+  EXPECT_TRUE(window->View()->Surface()->Picture().isNull());
   window->HideBusy();
-  ASSERT_FALSE(window->Surface()->Picture().isNull());
-  EXPECT_EQ(window->HorizontalBar()->value(), 30);
-  EXPECT_EQ(window->Surface()->Picture().pixel(0, 0), test::FakeColour(30));
+  ASSERT_FALSE(window->View()->Surface()->Picture().isNull());
+  EXPECT_EQ(window->View()->HorizontalBar()->value(), 30);
+  EXPECT_EQ(window->View()->Surface()->Picture().pixel(0, 0), test::FakeColour(30));
 }
 
 TEST_F(DrawPreviewTest, HalvesEveryOtherPixelAtFiftyPercent) {
   auto window = ShowPreview(QSize(700, 500), 50);
   window->DrawPreview(true);
-  const QImage& drawn = window->Surface()->Picture();
+  const QImage& drawn = window->View()->Surface()->Picture();
   ASSERT_EQ(drawn.size(), QSize(400, 300));
   // Nearest pixel: whole columns and rows are dropped, nothing is blended.
   for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(5, 7), QPoint(399, 299)}) {
@@ -273,7 +276,7 @@ TEST_F(GameViewTest, CloseBoxAsksAndCanBeCancelled) {
   AnswerNextBox(window.get(), QMessageBox::Cancel, &seen);
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(seen.shown);
-  EXPECT_EQ(seen.text, app.Language[111]);
+  EXPECT_EQ(seen.text, app.Language[TextId::UnsavedStyle]);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(app.Game.GameOpen);
   EXPECT_TRUE(ReadSetting(app, QStringLiteral("ClientWidth")).isEmpty());

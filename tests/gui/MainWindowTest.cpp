@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <set>
 
 #include "app/Settings.h"
 #include "gui/WindowTestSupport.h"
@@ -20,12 +21,15 @@ using test::SeenBox;
 
 class MainWindowTest : public ::testing::Test, public test::WindowFixture {
  protected:
-  QAction* Action(const frmStyleEditor& window, const char* name) {
+  static QAction* Get(const MainWindow& window, qor::Action action) {
+    return window.Actions()->Get(action);
+  }
+  QAction* Named(const MainWindow& window, const char* name) {
     auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
     EXPECT_NE(action, nullptr) << name;
     return action;
   }
-  QWidget* Widget(const frmStyleEditor& window, const char* name) {
+  QWidget* Widget(const MainWindow& window, const char* name) {
     auto* widget = window.findChild<QWidget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
@@ -40,38 +44,43 @@ class MainWindowTest : public ::testing::Test, public test::WindowFixture {
 TEST_F(MainWindowTest, StartsWithOnlyOpenAndExitEnabled) {
   auto window = ShowWindow();
 
-  for (const char* name : {"mnuFileOpen", "mnuFileExit"}) {
-    EXPECT_TRUE(Action(*window, name)->isEnabled()) << name;
+  // The File, Options and Help commands besides Open Game and Exit need a game or come
+  // later; everything in the Edit and View menus is out of reach.
+  const std::set<qor::Action> available = {
+      Action::OpenGame,     Action::Exit,      Action::LanguageFirst, Action::Settings,
+      Action::HelpContents, Action::HelpIndex, Action::HelpSearch,    Action::About};
+  for (int i = 0; i < kActionCount; ++i) {
+    const auto action = static_cast<qor::Action>(i);
+    EXPECT_EQ(Get(*window, action)->isEnabled(), available.count(action) == 1)
+        << Get(*window, action)->objectName().toStdString();
   }
-  for (const char* name : {"mnuFileClose", "mnuFileSave", "mnuFileExport", "mnuFileImport",
-                           "mnuFileRestore", "mnuEdit", "mnuView"}) {
-    EXPECT_FALSE(Action(*window, name)->isEnabled()) << name;
+  for (const char* name : {"editMenu", "viewMenu"}) {
+    EXPECT_FALSE(Named(*window, name)->isEnabled()) << name;
   }
   for (int n = 1; n <= 9; ++n) {
-    EXPECT_FALSE(window->ModeButton(n)->isEnabled()) << n;
-    EXPECT_FALSE(window->ModeButton(n)->isChecked()) << n;
-    EXPECT_EQ(window->ModeButton(n)->isVisible(), n != 3 && n != 6) << n;
-    EXPECT_EQ(window->ModeItem(n)->isVisible(), n != 3 && n != 6) << n;
+    QAction* button = window->Actions()->ModeButton(test::Mode(n));
+    EXPECT_FALSE(button->isEnabled()) << n;
+    EXPECT_FALSE(button->isChecked()) << n;
+    EXPECT_EQ(button->isVisible(), n != 3 && n != 6) << n;
+    EXPECT_EQ(window->Actions()->ModeItem(test::Mode(n))->isVisible(), n != 3 && n != 6) << n;
   }
-  for (int n = 1; n <= 8; ++n) EXPECT_FALSE(window->ToolButton(n)->isEnabled()) << n;
-  for (const char* name : {"tlbTools", "tlbMode", "txbCanvasColor", "cboZoom", "cmdZoomHandle",
-                           "hsbPicture", "vsbPicture"}) {
+  for (const char* name : {"toolsBar", "modeBar", "canvasColourSwatch", "zoomControl",
+                           "horizontalBar", "verticalBar"}) {
     EXPECT_FALSE(Widget(*window, name)->isEnabled()) << name;
   }
   for (int n = 1; n <= 13; ++n) {
     EXPECT_TRUE(window->StatusBar()->Panel(n)->text().isEmpty()) << n;
     EXPECT_EQ(window->StatusBar()->Image(n), 0) << n;
   }
-  EXPECT_TRUE(window->Container()->isHidden());
-  EXPECT_FALSE(Action(*window, "mnuViewFit")->isChecked());
+  EXPECT_TRUE(window->View()->CanvasHost()->isHidden());
+  EXPECT_FALSE(Get(*window, Action::FitToScreen)->isChecked());
   EXPECT_EQ(app.Game.ZoomLevel, 100);
-  EXPECT_EQ(qobject_cast<QComboBox*>(Widget(*window, "cboZoom"))->currentText(),
-            QStringLiteral("100 %"));
+  EXPECT_EQ(window->Zoom()->List()->currentText(), QStringLiteral("100 %"));
 }
 
 TEST_F(MainWindowTest, EmptyViewShowsTheLogoCentred) {
   auto window = ShowWindow();
-  const PanelSurface* surface = window->Surface();
+  const PanelSurface* surface = window->View()->Surface();
   ASSERT_EQ(surface->Picture().size(), QSize(155, 249));
   const QPoint at = surface->PictureOrigin();
   EXPECT_LE(std::abs(2 * at.x() + 155 - surface->width()), 1);
@@ -82,119 +91,117 @@ TEST_F(MainWindowTest, EmptyViewShowsTheLogoCentred) {
   EXPECT_LE(std::abs(2 * surface->PictureOrigin().x() + 155 - surface->width()), 1);
 }
 
-TEST_F(MainWindowTest, MenuTextsComeFromTheLanguageTable) {
-  struct Item {
-    const char* name;
-    int text;
+TEST_F(MainWindowTest, MenuTextsAndToolTipsComeFromTheLanguageTable) {
+  const std::pair<qor::Action, TextId> commands[] = {
+      {Action::OpenGame, TextId::OpenGame},
+      {Action::CloseGame, TextId::CloseGame},
+      {Action::SaveToGame, TextId::SaveToGame},
+      {Action::ExportStyle, TextId::ExportStyle},
+      {Action::ImportStyle, TextId::ImportStyle},
+      {Action::RestoreGame, TextId::RestoreGame},
+      {Action::Exit, TextId::Exit},
+      {Action::LoadPicture, TextId::LoadPicture},
+      {Action::ReloadPicture, TextId::ReloadPicture},
+      {Action::ClearPicture, TextId::ClearPicture},
+      {Action::SetCanvasColour, TextId::SetCanvasColour},
+      {Action::EditColourPalette, TextId::EditColourPalette},
+      {Action::SetTransparentColour, TextId::SetTransparentColour},
+      {Action::BlendColourPalettes, TextId::BlendColourPalettes},
+      {Action::FillCanvas, TextId::FillCanvas},
+      {Action::FitCanvas, TextId::FitCanvas},
+      {Action::TileSelection, TextId::TileSelection},
+      {Action::DistributeSelection, TextId::DistributeSelection},
+      {Action::SelectAll, TextId::SelectAll},
+      {Action::NormalSize, TextId::NormalSize},
+      {Action::ShowColourPalette, TextId::ShowColourPalette},
+      {Action::FitToScreen, TextId::FitToScreen},
+      {Action::Settings, TextId::Settings},
+      {Action::HelpContents, TextId::HelpContents},
+      {Action::HelpIndex, TextId::HelpIndex},
+      {Action::HelpSearch, TextId::HelpSearch},
+      {Action::About, TextId::About},
   };
-  const Item items[] = {
-      {"mnuFile", 7},
-      {"mnuFileOpen", 8},
-      {"mnuFileClose", 9},
-      {"mnuFileSave", 10},
-      {"mnuFileExport", 11},
-      {"mnuFileImport", 12},
-      {"mnuFileRestore", 13},
-      {"mnuFileExit", 14},
-      {"mnuEdit", 15},
-      {"mnuEditLoad", 16},
-      {"mnuEditReload", 17},
-      {"mnuEditClear", 18},
-      {"mnuEditSetCanvasColour", 19},
-      {"mnuEditPalette", 20},
-      {"mnuEditTransparent", 21},
-      {"mnuEditBlend", 22},
-      {"mnuEditSizePicture", 23},
-      {"mnuEditResizeFill", 24},
-      {"mnuEditResizeFit", 25},
-      {"mnuEditTile", 26},
-      {"mnuEditDistribute", 27},
-      {"mnuEditSelectAll", 28},
-      {"mnuView", 29},
-      {"mnuViewNormalSize", 30},
-      {"mnuViewMode1", 31},
-      {"mnuViewMode2", 32},
-      {"mnuViewMode9", 39},
-      {"mnuViewPalette", 40},
-      {"mnuViewZoom", 41},
-      {"mnuViewFit", 42},
-      {"mnuOptions", 43},
-      {"mnuOptionsLanguage", 44},
-      {"mnuOptionsSettings", 45},
-      {"mnuHelp", 46},
-      {"mnuHelpContents", 47},
-      {"mnuHelpIndex", 48},
-      {"mnuHelpSearch", 49},
-      {"mnuHelpAbout", 50},
+  const std::pair<const char*, TextId> menus[] = {
+      {"fileMenu", TextId::FileMenu},
+      {"editMenu", TextId::EditMenu},
+      {"resizePictureMenu", TextId::ResizePicture},
+      {"viewMenu", TextId::ViewMenu},
+      {"zoomMenu", TextId::ZoomMenu},
+      {"optionsMenu", TextId::OptionsMenu},
+      {"languageMenu", TextId::LanguageMenu},
+      {"helpMenu", TextId::HelpMenu},
+      {"backgroundModeItem", TextId::ModeBackground},
+      {"previewModeItem", TextId::ModePreview},
   };
   auto window = ShowWindow();
-  for (const Item& item : items) {
-    EXPECT_EQ(Action(*window, item.name)->text(), app.Language[item.text]) << item.name;
+  for (const auto& [action, text] : commands) {
+    QAction* item = Get(*window, action);
+    EXPECT_EQ(item->text(), app.Language[text]) << item->objectName().toStdString();
+    QString tip = app.Language[text];
+    EXPECT_EQ(item->toolTip(), tip.remove(QLatin1Char('&'))) << item->objectName().toStdString();
   }
-  EXPECT_EQ(Action(*window, "mnuFileExit")->text(), QStringLiteral("E&xit"));
+  for (const auto& [name, text] : menus) {
+    EXPECT_EQ(Named(*window, name)->text(), app.Language[text]) << name;
+  }
+  EXPECT_EQ(Get(*window, Action::Exit)->text(), QStringLiteral("E&xit"));
 
-  // Activation applies the table again, so a new language shows at once.
-  app.Language[8] = QStringLiteral("Spiel &öffnen");
-  app.Language[10] = QStringLiteral("&Im Spiel speichern");
+  // Activation applies the table again, so a new language shows at once, in the menu and on
+  // the tool button alike.
+  app.Language[TextId::OpenGame] = QStringLiteral("Spiel &öffnen");
+  app.Language[TextId::SaveToGame] = QStringLiteral("&Im Spiel speichern");
   window->ApplyTexts();
-  EXPECT_EQ(Action(*window, "mnuFileOpen")->text(), QStringLiteral("Spiel &öffnen"));
-  EXPECT_EQ(window->ToolButton(1)->toolTip(), QStringLiteral("Im Spiel speichern"));
+  EXPECT_EQ(Get(*window, Action::OpenGame)->text(), QStringLiteral("Spiel &öffnen"));
+  EXPECT_EQ(Get(*window, Action::SaveToGame)->toolTip(), QStringLiteral("Im Spiel speichern"));
 }
 
-TEST_F(MainWindowTest, ContextMenuMirrorsTheMainMenu) {
-  const std::pair<const char*, const char*> pairs[] = {
-      {"mnuContextLoad", "mnuEditLoad"},
-      {"mnuContextReLoad", "mnuEditReload"},
-      {"mnuContextClear", "mnuEditClear"},
-      {"mnuContextEditPalette", "mnuEditPalette"},
-      {"mnuContextSetTransparent", "mnuEditTransparent"},
-      {"mnuContextBlend", "mnuEditBlend"},
-      {"mnuContextViewNormalSize", "mnuViewNormalSize"},
-      {"mnuContextShowPalette", "mnuViewPalette"},
-      {"mnuContextSelectAll", "mnuEditSelectAll"},
-      {"mnuContextFitScreen", "mnuViewFit"},
-  };
+TEST_F(MainWindowTest, EveryCommandIsOneActionInItsMenusAndBars) {
   auto window = ShowWindow();
-  const QList<QAction*> shown = window->ContextMenu()->actions();
-  for (const auto& [context, main] : pairs) {
-    QAction* item = Action(*window, context);
-    EXPECT_EQ(item->text(), Action(*window, main)->text()) << context;
-    EXPECT_TRUE(item->text().contains(QLatin1Char('&'))) << context;
-    EXPECT_TRUE(shown.contains(item)) << context;
-  }
-  EXPECT_FALSE(window->menuBar()->actions().contains(window->ContextMenu()->menuAction()));
+  const ActionRegistry& actions = *window->Actions();
+  // The context menu and the tools bar show the very actions of the main menu.
+  const qor::Action context[] = {
+      Action::LoadPicture,       Action::ReloadPicture,        Action::ClearPicture,
+      Action::EditColourPalette, Action::SetTransparentColour, Action::BlendColourPalettes,
+      Action::NormalSize,        Action::ShowColourPalette,    Action::SelectAll,
+      Action::FitToScreen};
+  const QList<QAction*> shown = actions.ContextMenu()->actions();
+  for (const qor::Action action : context) EXPECT_TRUE(shown.contains(actions.Get(action)));
+  const qor::Action tools[] = {Action::SaveToGame,        Action::BlendColourPalettes,
+                               Action::LoadPicture,       Action::SelectAll,
+                               Action::ShowColourPalette, Action::ClearPicture,
+                               Action::EditColourPalette, Action::SetTransparentColour};
+  const QList<QAction*> onBar = actions.ToolsBar()->actions();
+  for (const qor::Action action : tools) EXPECT_TRUE(onBar.contains(actions.Get(action)));
+  EXPECT_FALSE(window->menuBar()->actions().contains(actions.ContextMenu()->menuAction()));
 
-  app.Commands.Check(Command::mnuViewFit, true);
-  app.Commands.Check(Command::mnuContextFitScreen, true);
+  app.Commands.Check(Action::FitToScreen, true);
   window->CommandStatesChanged();
-  EXPECT_TRUE(Action(*window, "mnuContextFitScreen")->isChecked());
-  EXPECT_TRUE(Action(*window, "mnuViewFit")->isChecked());
-  // A click does not flip the mark by itself: the command table decides it.
-  Action(*window, "mnuContextFitScreen")->trigger();
-  EXPECT_TRUE(Action(*window, "mnuContextFitScreen")->isChecked());
+  EXPECT_TRUE(Get(*window, Action::FitToScreen)->isChecked());
+  // A click does not flip the mark by itself: the command states decide it.
+  app.Commands.EnableMenu(Menu::View, true);
+  window->CommandStatesChanged();
+  Get(*window, Action::FitToScreen)->trigger();
+  EXPECT_TRUE(Get(*window, Action::FitToScreen)->isChecked());
 }
 
-TEST_F(MainWindowTest, ToolTipsAreTheTextsWithoutMnemonics) {
+TEST_F(MainWindowTest, ModeButtonsKeepTheirCaptionsWithTheTextsAsTips) {
   auto window = ShowWindow();
-  const int toolTexts[] = {10, 22, 16, 28, 40, 18, 20, 21};
-  for (int n = 1; n <= 8; ++n) {
-    QString expected = app.Language[toolTexts[n - 1]];
-    expected.remove(QLatin1Char('&'));
-    EXPECT_EQ(window->ToolButton(n)->toolTip(), expected) << n;
-  }
   const char* captions[] = {"Background",      "Buttons",          "Logo",
                             "Left Decoration", "Right Decoration", "Mousepointer",
                             "RizEzezi Logo",   "Button text",      "Preview"};
   for (int n = 1; n <= 9; ++n) {
-    QString expected = app.Language[30 + n];
+    QString expected = app.Language[TextIndex(TextId::ModeBackground) + n - 1];
     expected.remove(QLatin1Char('&'));
-    EXPECT_EQ(window->ModeButton(n)->toolTip(), expected) << n;
-    EXPECT_EQ(window->ModeButton(n)->text(), QString::fromLatin1(captions[n - 1])) << n;
+    QAction* button = window->Actions()->ModeButton(test::Mode(n));
+    EXPECT_EQ(button->toolTip(), expected) << n;
+    EXPECT_EQ(button->text(), QString::fromLatin1(captions[n - 1])) << n;
   }
-  EXPECT_EQ(Widget(*window, "txbCanvasColor")->toolTip(), QStringLiteral("Canvas Colour"));
-  EXPECT_EQ(Widget(*window, "cboZoom")->toolTip(), QStringLiteral("Zoom Factor"));
-  EXPECT_EQ(Widget(*window, "cmdZoomHandle")->toolTip(), QStringLiteral("Zoom Slider"));
-  const std::pair<int, int> panels[] = {{1, 54}, {2, 55}, {7, 60}, {8, 61}, {11, 62}, {13, 64}};
+  EXPECT_EQ(window->CanvasSwatch()->toolTip(), QStringLiteral("Canvas Colour"));
+  EXPECT_EQ(window->Zoom()->List()->toolTip(), QStringLiteral("Zoom Factor"));
+  EXPECT_EQ(window->Zoom()->Handle()->toolTip(), QStringLiteral("Zoom Slider"));
+  const std::pair<int, TextId> panels[] = {
+      {1, TextId::GameVersionPanelTip},           {2, TextId::CanvasSizePanelTip},
+      {7, TextId::SelectionTopInPicturePanelTip}, {8, TextId::PictureSizePanelTip},
+      {11, TextId::PictureColoursPanelTip},       {13, TextId::GamePaletteColoursPanelTip}};
   for (const auto& [panel, text] : panels) {
     EXPECT_EQ(window->StatusBar()->Panel(panel)->toolTip(), app.Language[text]) << panel;
   }
@@ -204,15 +211,17 @@ TEST_F(MainWindowTest, ToolTipsAreTheTextsWithoutMnemonics) {
 
 TEST_F(MainWindowTest, OffersEnglishOnly) {
   auto window = ShowWindow();
-  EXPECT_EQ(window->LanguageItem(0)->text(), QStringLiteral("English"));
-  EXPECT_EQ(window->LanguageItem(1)->text(), QStringLiteral("Deutsch"));
-  EXPECT_TRUE(window->LanguageItem(0)->isChecked());
-  EXPECT_TRUE(window->LanguageItem(0)->isVisible());
-  EXPECT_FALSE(window->LanguageItem(1)->isVisible());
-  EXPECT_FALSE(window->LanguageItem(1)->isEnabled());
+  QAction* english = Get(*window, Action::LanguageFirst);
+  QAction* second = Get(*window, Action::LanguageSecond);
+  EXPECT_EQ(english->text(), QStringLiteral("English"));
+  EXPECT_EQ(second->text(), QStringLiteral("Deutsch"));
+  EXPECT_TRUE(english->isChecked());
+  EXPECT_TRUE(english->isVisible());
+  EXPECT_FALSE(second->isVisible());
+  EXPECT_FALSE(second->isEnabled());
   // Choosing the current language changes nothing.
-  window->LanguageItem(0)->trigger();
-  EXPECT_TRUE(window->LanguageItem(0)->isChecked());
+  english->trigger();
+  EXPECT_TRUE(english->isChecked());
   EXPECT_EQ(app.Language.CurrentIndex, 0);
 }
 
@@ -257,7 +266,7 @@ TEST_F(MainWindowTest, PlacementIsRestoredAndSavedInTwips) {
 
 TEST_F(MainWindowTest, MaximisedWindowReopensMaximised) {
   WriteSettings({{"ClientState", "2"}, {"ClientWidth", "9750"}});
-  frmStyleEditor window(app);
+  MainWindow window(app);
   EXPECT_TRUE(window.windowState().testFlag(Qt::WindowMaximized));
 }
 
@@ -265,7 +274,7 @@ TEST_F(MainWindowTest, FileExitClosesWithoutAsking) {
   auto window = ShowWindow();
   SeenBox seen;
   AnswerNextBox(window.get(), QMessageBox::NoButton, &seen);
-  Action(*window, "mnuFileExit")->trigger();
+  Get(*window, Action::Exit)->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(seen.shown);
   EXPECT_FALSE(window->isVisible());
@@ -274,19 +283,20 @@ TEST_F(MainWindowTest, FileExitClosesWithoutAsking) {
 
 TEST_F(MainWindowTest, BusyLabelShowsCentredWithTheWaitCursor) {
   auto window = ShowWindow();
-  const QString text = app.Language[70];
+  const QString text = app.Language[TextId::BusyLoading];
   window->ShowBusy(text);
-  const QLabel* label = window->BusyLabel();
+  const QLabel* label = window->View()->Busy();
+  const PanelSurface* surface = window->View()->Surface();
   EXPECT_TRUE(label->isVisible());
   EXPECT_EQ(label->text(), text);
-  EXPECT_EQ(label->x(), (window->Surface()->width() - label->width()) / 2);
-  EXPECT_EQ(label->y(), (window->Surface()->height() - label->height()) / 2);
+  EXPECT_EQ(label->x(), (surface->width() - label->width()) / 2);
+  EXPECT_EQ(label->y(), (surface->height() - label->height()) / 2);
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
   // A second busy text replaces the first; one HideBusy ends both.
-  window->ShowBusy(app.Language[71]);
-  EXPECT_EQ(label->text(), app.Language[71]);
+  window->ShowBusy(app.Language[TextId::BusyBlending]);
+  EXPECT_EQ(label->text(), app.Language[TextId::BusyBlending]);
   window->HideBusy();
   EXPECT_FALSE(label->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -294,25 +304,81 @@ TEST_F(MainWindowTest, BusyLabelShowsCentredWithTheWaitCursor) {
 
 TEST_F(MainWindowTest, MessageBoxBeforeHideBusyGetsTheNormalCursor) {
   auto window = ShowWindow();
-  window->ShowBusy(app.Language[68]);
+  window->ShowBusy(app.Language[TextId::BusyOpening]);
   SeenBox seen;
   AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
-  window->ShowMessage(app.Language[116], kStyleCritical);
+  window->ShowMessage(app.Language[TextId::OpenFailed], MessageStyle::Critical);
   EXPECT_TRUE(seen.shown);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   window->HideBusy();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(MainWindowTest, EveryCommandRunsWhatItIsWiredTo) {
+  auto window = ShowWindow();
+  test::OpenFakeGame(app, QStringLiteral("ZAR"));
+  test::ModalCloser closer(window.get());
+  ActionRegistry& actions = *window->Actions();
+  // Exit last: it ends the window.
+  for (int i = 0; i < kActionCount; ++i) {
+    const auto action = static_cast<qor::Action>(i);
+    EXPECT_TRUE(actions.IsWired(action)) << actions.Get(action)->objectName().toStdString();
+    if (action == Action::Exit) continue;
+    actions.Get(action)->setEnabled(true);
+    actions.Get(action)->trigger();
+  }
+  actions.Get(Action::Exit)->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(actions.UnwiredTriggers().empty());
+  EXPECT_FALSE(window->isVisible());
+  // Open Game showed the folder dialog, Restore Game and Save to Game an error box.
+  EXPECT_GE(closer.closed, 3);
+}
+
+TEST_F(MainWindowTest, ACommandsCommandReachesTheCore) {
+  auto window = ShowWindow();
+  test::OpenFakeGame(app, QStringLiteral("ORN"));
+  ASSERT_TRUE(app.Game.GameOpen);
+  window->Actions()->Get(Action::CloseGame)->trigger();
+  EXPECT_FALSE(app.Game.GameOpen);
+  EXPECT_FALSE(window->Actions()->Get(Action::CloseGame)->isEnabled());
+  EXPECT_FALSE(window->View()->CanvasHost()->isVisible());
+  EXPECT_EQ(window->View()->Surface()->Picture().size(), QSize(155, 249));
+}
+
+TEST_F(MainWindowTest, AResizeWhileACommandPausesWaitsForTheCommand) {
+  auto window = ShowWindow();
+  test::OpenFakeGame(app, QStringLiteral("ORN"));
+  test::SizeViewTo(*window, QSize(560, 320));
+  window->Actions()->ModeButton(EditorMode::LeftDecoration)->trigger();  // canvas 100 x 400
+  ASSERT_TRUE(window->View()->VerticalBar()->isEnabled());
+  window->View()->VerticalBar()->setValue(40);
+  ASSERT_FLOAT_EQ(app.Slot(4).ScrollY, -600.0f);
+
+  // The button text mode pauses around its dialog; a resize arrives during the pause.
+  float duringCommand = 0;
+  QTimer::singleShot(0, window.get(), [&] {
+    window->resize(window->size() + QSize(40, 30));
+    QApplication::processEvents();
+    duringCommand = app.Slot(4).ScrollY;
+  });
+  window->Actions()->ModeButton(EditorMode::ButtonText)->trigger();
+  EXPECT_FLOAT_EQ(duringCommand, -600.0f);
+  // Afterwards the view is laid out for its new size, from the canvas corner.
+  EXPECT_FLOAT_EQ(app.Slot(4).ScrollY, 0.0f);
+}
+
 struct MessageCase {
-  int style;
+  MessageStyle style;
   QMessageBox::Icon icon;
   QMessageBox::StandardButtons buttons;
   QMessageBox::StandardButton press;  // NoButton closes the box
-  int result;
+  MessageResult result;
 };
 
-void PrintTo(const MessageCase& c, std::ostream* out) { *out << "style " << c.style; }
+void PrintTo(const MessageCase& c, std::ostream* out) {
+  *out << "style " << static_cast<int>(c.style);
+}
 
 class ShowMessageTest : public MainWindowTest, public ::testing::WithParamInterface<MessageCase> {};
 
@@ -321,7 +387,7 @@ TEST_P(ShowMessageTest, MapsTheStyleToButtonsAndResult) {
   auto window = ShowWindow();
   SeenBox seen;
   AnswerNextBox(window.get(), c.press, &seen);
-  const int result = window->ShowMessage(QStringLiteral("Prompt"), c.style);
+  const MessageResult result = window->ShowMessage(QStringLiteral("Prompt"), c.style);
   ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.caption, QStringLiteral("Qor Style Editor"));
   EXPECT_EQ(seen.text, QStringLiteral("Prompt"));
@@ -332,25 +398,30 @@ TEST_P(ShowMessageTest, MapsTheStyleToButtonsAndResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, ShowMessageTest,
-    ::testing::Values(
-        MessageCase{16, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, kResultOk},
-        MessageCase{48, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, kResultOk},
-        MessageCase{64, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, kResultOk},
-        MessageCase{36, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                    kResultYes},
-        MessageCase{52, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                    kResultNo},
-        MessageCase{51, QMessageBox::Warning,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
-                    kResultCancel},
-        MessageCase{51, QMessageBox::Warning,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                    kResultYes},
-        MessageCase{51, QMessageBox::Warning,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton,
-                    kResultCancel}),
+    ::testing::Values(MessageCase{MessageStyle::Critical, QMessageBox::Critical, QMessageBox::Ok,
+                                  QMessageBox::Ok, MessageResult::Ok},
+                      MessageCase{MessageStyle::Exclamation, QMessageBox::Warning, QMessageBox::Ok,
+                                  QMessageBox::Ok, MessageResult::Ok},
+                      MessageCase{MessageStyle::Information, QMessageBox::Information,
+                                  QMessageBox::Ok, QMessageBox::Ok, MessageResult::Ok},
+                      MessageCase{MessageStyle::QuestionYesNo, QMessageBox::Question,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                                  MessageResult::Yes},
+                      MessageCase{MessageStyle::ExclamationYesNo, QMessageBox::Warning,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                  MessageResult::No},
+                      MessageCase{MessageStyle::ExclamationYesNoCancel, QMessageBox::Warning,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Cancel, MessageResult::Cancel},
+                      MessageCase{MessageStyle::ExclamationYesNoCancel, QMessageBox::Warning,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes, MessageResult::Yes},
+                      MessageCase{MessageStyle::ExclamationYesNoCancel, QMessageBox::Warning,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::NoButton, MessageResult::Cancel}),
     [](const ::testing::TestParamInfo<MessageCase>& tested) {
-      return "Style" + std::to_string(tested.param.style) + "Case" + std::to_string(tested.index);
+      return "Style" + std::to_string(static_cast<int>(tested.param.style)) + "Case" +
+             std::to_string(tested.index);
     });
 
 }  // namespace

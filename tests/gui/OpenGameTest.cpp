@@ -6,10 +6,11 @@
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 #include "WindowTestSupport.h"
 #include "app/Settings.h"
-#include "dialogs/frmBrowse.h"
+#include "dialogs/GameFolderDialog.h"
 #include "platform/GamePath.h"
 #include "samplegen/SampleGame.h"
 #include "support/SampleGameFiles.h"
@@ -22,19 +23,19 @@ void ChooseInNextFolderDialog(QWidget* owner, const QString& folder, const QStri
   auto* timer = new QTimer(owner);
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, owner, [=] {
-    auto* dialog = owner->findChild<frmBrowse*>();
+    auto* dialog = owner->findChild<GameFolderDialog*>();
     if (!dialog || !dialog->isVisible()) return;
     timer->stop();
     timer->deleteLater();
     dialog->ShowFolder(folder);
     if (!resolution.isEmpty()) {
-      const char* name = resolution == QLatin1String("Low") ? "optResLo" : "optResHi";
+      const char* name = resolution == QLatin1String("Low") ? "lowResOption" : "highResOption";
       if (auto* option = dialog->findChild<QRadioButton*>(QString::fromLatin1(name));
           option && option->isEnabled()) {
         option->click();
       }
     }
-    dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
   });
   timer->start();
 }
@@ -50,18 +51,18 @@ class OpenGameTest : public ::testing::Test, public WindowFixture {
     return game;
   }
 
-  void Trigger(frmStyleEditor& window, const char* action) {
-    window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+  void Trigger(MainWindow& window, Action action) {
+    window.Actions()->Get(action)->trigger();
     QApplication::processEvents();
   }
 
-  void OpenThroughWindow(frmStyleEditor& window, const QString& game, const QString& resolution) {
+  void OpenThroughWindow(MainWindow& window, const QString& game, const QString& resolution) {
     ChooseInNextFolderDialog(&window, game, resolution);
-    Trigger(window, "mnuFileOpen");
+    Trigger(window, Action::OpenGame);
   }
 
-  QString StatusText(frmStyleEditor& window, int panel) {
-    return window.findChild<QLabel*>(QStringLiteral("stbStatusPanel%1").arg(panel))->text();
+  QString StatusText(MainWindow& window, int panel) {
+    return window.findChild<QLabel*>(QStringLiteral("statusPanel%1").arg(panel))->text();
   }
 
   QByteArray Bytes(const QString& game, const QString& relative) {
@@ -106,10 +107,10 @@ TEST_P(OpenEachEdition, FirstOpeningKeepsCopiesAndWritesTheStateFile) {
   const bool net = QLatin1String(c.edition) == QLatin1String("ZAR");
   EXPECT_EQ(app.Commands.ModeAt(kRizEzeziLogoSlot).ButtonEnabled, net);
   EXPECT_EQ(app.Buffer(kRizEzeziLogoSlot).IsEmpty(), !net);
-  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("mnuFileRestore"))->isEnabled());
+  EXPECT_TRUE(window->Actions()->Get(Action::RestoreGame)->isEnabled());
 
   // A second opening reads the state file, not the other pictures.
-  Trigger(*window, "mnuFileClose");
+  Trigger(*window, Action::CloseGame);
   ASSERT_FALSE(app.Game.GameOpen);
   OpenThroughWindow(*window, game, {});
   ASSERT_TRUE(app.Game.GameOpen);
@@ -135,20 +136,25 @@ TEST_F(OpenGameTest, CancelToTheSaveQuestionKeepsTheGameOpen) {
   app.Game.PictureChanged[kLeftDecorationSlot] = true;
   app.Game.FromGame[kLeftDecorationSlot] = false;
 
-  for (const char* action : {"mnuFileClose", "mnuFileOpen", "mnuFileExit", "close box"}) {
+  // The close box stands where no action is.
+  const std::pair<const char*, std::optional<Action>> ways[] = {{"Close Game", Action::CloseGame},
+                                                                {"Open Game", Action::OpenGame},
+                                                                {"Exit", Action::Exit},
+                                                                {"close box", std::nullopt}};
+  for (const auto& [name, action] : ways) {
     SeenBox seen;
     AnswerNextBox(window.get(), QMessageBox::Cancel, &seen);
-    if (QLatin1String(action) == QLatin1String("close box")) {
+    if (!action) {
       window->close();
       QApplication::processEvents();
     } else {
-      Trigger(*window, action);
+      Trigger(*window, *action);
     }
-    EXPECT_TRUE(seen.shown) << action;
-    EXPECT_EQ(seen.text, app.Language[111]) << action;
-    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << action;
-    EXPECT_TRUE(app.Game.GameOpen) << action;
-    EXPECT_TRUE(window->isVisible()) << action;
+    EXPECT_TRUE(seen.shown) << name;
+    EXPECT_EQ(seen.text, app.Language[TextId::UnsavedStyle]) << name;
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << name;
+    EXPECT_TRUE(app.Game.GameOpen) << name;
+    EXPECT_TRUE(window->isVisible()) << name;
   }
 }
 
@@ -164,7 +170,7 @@ TEST_F(OpenGameTest, RestorePutsTheGameFilesBackAndForgetsTheGame) {
   app.Game.PictureChanged[kLogoSlot] = true;
   app.Game.FromGame[kLogoSlot] = false;
 
-  Trigger(*window, "mnuFileRestore");
+  Trigger(*window, Action::RestoreGame);
 
   EXPECT_FALSE(app.Game.GameOpen);
   EXPECT_EQ(Bytes(game, kLowContainer), container);
@@ -186,7 +192,7 @@ TEST_F(OpenGameTest, RestoreWithAMissingCopyChangesNothingAndSaysSo) {
 
   SeenBox seen;
   AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
-  Trigger(*window, "mnuFileRestore");
+  Trigger(*window, Action::RestoreGame);
 
   EXPECT_TRUE(seen.shown);
   EXPECT_EQ(seen.icon, QMessageBox::Critical);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <memory>
@@ -11,7 +12,7 @@
 #include "app/AppState.h"
 #include "app/Language.h"
 #include "app/WindowState.h"
-#include "editor/frmStyleEditor.h"
+#include "editor/MainWindow.h"
 #include "support/TempGame.h"
 
 namespace qor::test {
@@ -27,8 +28,8 @@ class WindowFixture {
   }
 
   // A shown main window, laid out.
-  std::unique_ptr<frmStyleEditor> ShowWindow() {
-    auto window = std::make_unique<frmStyleEditor>(app);
+  std::unique_ptr<MainWindow> ShowWindow() {
+    auto window = std::make_unique<MainWindow>(app);
     window->show();
     QApplication::processEvents();
     return window;
@@ -37,6 +38,9 @@ class WindowFixture {
   TempFolder folder;
   AppState app;
 };
+
+// Mode n (1 to 9) as the bars and menus number them.
+inline EditorMode Mode(int n) { return static_cast<EditorMode>(n); }
 
 // Colour table entry i of every fake picture.
 inline QRgb FakeColour(int i) { return qRgb(i, 255 - i, (i * 7) & 0xFF); }
@@ -130,10 +134,30 @@ inline void AnswerNextBox(QWidget* owner, QMessageBox::StandardButton button, Se
   timer->start();
 }
 
+// Closes every modal dialog and message box that comes up while it lives, as a user pressing
+// Escape would; counts them.
+class ModalCloser {
+ public:
+  explicit ModalCloser(QObject* owner) : m_timer(owner) {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ++closed;
+        modal->reject();
+      }
+    });
+    m_timer.start();
+  }
+  int closed = 0;
+
+ private:
+  QTimer m_timer;
+};
+
 // Resizes the window so that the view's inside measures inner pixels.
-inline void SizeViewTo(frmStyleEditor& window, QSize inner) {
+inline void SizeViewTo(MainWindow& window, QSize inner) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const QSize now = window.Surface()->size();
+    const QSize now = window.View()->Surface()->size();
     if (now == inner) return;
     window.resize(window.size() + (inner - now));
     QApplication::processEvents();

@@ -15,16 +15,16 @@ class ScriptedUi : public UserInterface {
  public:
   struct Message {
     QString text;
-    int style;
+    MessageStyle style;
   };
 
   // Answers for the next questions, in order; once they run out every box answers OK.
-  void Answer(int result) { answers.push_back(result); }
+  void Answer(MessageResult result) { answers.push_back(result); }
 
-  int ShowMessage(const QString& text, int style) override {
+  MessageResult ShowMessage(const QString& text, MessageStyle style) override {
     messages.push_back({text, style});
-    if (answers.empty()) return kResultOk;
-    const int result = answers.front();
+    if (answers.empty()) return MessageResult::Ok;
+    const MessageResult result = answers.front();
     answers.pop_front();
     return result;
   }
@@ -37,7 +37,7 @@ class ScriptedUi : public UserInterface {
   void Beep() override { ++beeps; }
 
   std::vector<Message> messages;
-  std::deque<int> answers;
+  std::deque<MessageResult> answers;
   QStringList busy;
   bool busyShown = false;
   int commandChanges = 0;

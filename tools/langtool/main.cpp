@@ -12,8 +12,8 @@
 #include <exception>
 #include <optional>
 
-#include "app/LanguageFile.h"
-#include "app/QorError.h"
+#include "model/LanguageFile.h"
+#include "platform/QorError.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/SlotPalette.h"
+#include "model/SlotPalette.h"
 
 namespace qor::samplegen {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameState.h"
 #include "engine/PaletteTables.h"
+#include "model/GameState.h"
 #include "platform/GamePath.h"
 
 namespace qor::samplegen {
@@ -575,7 +575,8 @@ ContainerEntry SmallPicture(const Layout& layout, int number) {
       Diamond(canvas, w / 2, h / 2, std::min(w, h) / 2 - 2, ramp);
       break;
   }
-  Text(canvas, 2, 2, std::string("E").append(std::to_string(number)), 1, layout.stone, layout.stone.Dark());
+  Text(canvas, 2, 2, std::string("E").append(std::to_string(number)), 1, layout.stone,
+       layout.stone.Dark());
   return Entry(std::move(canvas), w / 2, h / 2);
 }
 

@@ -1,0 +1,181 @@
+#include "app/GameCommands.h"
+
+#include <exception>
+#include <optional>
+
+#include "app/EditCommands.h"
+#include "app/Settings.h"
+#include "app/WindowState.h"
+#include "engine/Colours.h"
+#include "engine/PictureBuffers.h"
+#include "gamefiles/GameFiles.h"
+#include "gamefiles/PaletteFile.h"
+#include "gamefiles/SpriteContainer.h"
+#include "model/Messages.h"
+
+namespace qor {
+namespace {
+
+const QString kOpenCodeSource = QStringLiteral("frmStyleEditor_mnuFileOpen");
+const QString kRestoreCodeSource = QStringLiteral("frmStyleEditor_mnuFileRestore");
+// The code source keeps the misspelling the error box has always shown.
+const QString kSaveCodeSource = QStringLiteral("frmStydleEditor_mnuFileSave");
+
+bool HasUnsavedChanges(const GameState& game) {
+  for (int n = 1; n <= kTextColoursFlag; ++n) {
+    if (game.HasUnsavedChanges(n)) return true;
+  }
+  return false;
+}
+
+bool CloseGameAsking(AppState& app, bool askToSave) {
+  GameState& game = app.Game;
+  if (askToSave && game.GameOpen && HasUnsavedChanges(game)) {
+    const MessageResult answer =
+        ShowMessage(app, TextId::UnsavedStyle, MessageStyle::ExclamationYesNoCancel);
+    if (answer == MessageResult::Cancel) return false;
+    if (answer == MessageResult::Yes) SaveToGame(app);
+  }
+
+  ApplyNoGameState(app);
+  game.CurrentSlot = 0;
+  for (SlotFlags* flags : {&game.PictureChanged, &game.SaveNeeded, &game.GameModified,
+                           &game.ReloadAllowed, &game.FromGame}) {
+    flags->fill(false);
+  }
+  game.BlendNeeded = true;
+  game.GameRemapped = false;
+  game.GameOpen = false;
+  game.PreviewActive = false;
+  game.ZoomLevel = 100;
+
+  FreeDIB(app, -1);
+  app.TextTemplate.Release();
+  for (SlotPalette& palette : app.Palettes) palette.Clear();
+  app.Ui().Repaint();
+  return true;
+}
+
+// Closing as the other commands run it: close, and paint the empty view.
+void CloseAndClearView(AppState& app, bool askToSave) {
+  CloseGameAsking(app, askToSave);
+  if (!app.Game.GameOpen) app.Ui().LayoutView();
+}
+
+// Opening stops: no game stays open, and the user is told why.
+void AbandonOpening(AppState& app, TextId message) {
+  CloseAndClearView(app, true);
+  HideBusy(app);
+  ShowMessage(app, message, MessageStyle::Critical);
+}
+
+// The first opening: rollback copies, the marker, the prepared game and its state file.
+void OpenFirstTime(AppState& app) {
+  GameState& game = app.Game;
+  MakeRollbackCopies(game);
+  WriteSetting(app, game.GameFolder, QStringLiteral("True"));
+  PrepareGame(app);
+  WriteNewStateFile(app);
+  ShowBusy(app, TextId::BusyOpening);
+}
+
+}  // namespace
+
+bool CloseGame(AppState& app) { return CloseGameAsking(app, true); }
+
+void CloseGameCommand(AppState& app) { CloseAndClearView(app, true); }
+
+void OpenGame(AppState& app) {
+  GameState& game = app.Game;
+  if (!CloseGame(app)) return;
+
+  const QString previousFolder = game.GameFolder;
+  app.Ui().Pause(25);
+  app.Ui().ShowGameFolderDialog();
+  app.Ui().Pause(25);
+  app.Ui().Repaint();
+  if (game.GameFolder.isEmpty()) {
+    game.GameFolder = previousFolder;
+    return;
+  }
+
+  app.Ui().ClearView();
+  ShowBusy(app, game.FirstOpen ? TextId::BusyPreparing : TextId::BusyOpening);
+  try {
+    if (!ReadPalette(app, DisplayTransparentColour(ReadSetting(app, kDisplayTransparentKey))) ||
+        !PopulateGraphics(app)) {
+      AbandonOpening(app, TextId::OpenFailed);
+      return;
+    }
+    if (game.FirstOpen) {
+      OpenFirstTime(app);
+    } else if (const std::optional<TextId> refusal = ReadStoredState(app)) {
+      AbandonOpening(app, *refusal);
+      return;
+    }
+    game.FirstOpen = false;
+    app.Commands.Enable(Action::RestoreGame);
+
+    ReadEditablePictures(app);
+    app.Commands.Disable(Action::ReloadPicture);
+  } catch (const std::exception& error) {
+    CloseAndClearView(app, true);
+    HideBusy(app);
+    ReportError(app, QorError::From(error), kOpenCodeSource);
+    return;
+  }
+
+  HideBusy(app);
+  app.Ui().Pause(50);
+  app.Ui().Repaint();
+  InitGameView(app);
+}
+
+void SaveToGame(AppState& app) {
+  GameState& game = app.Game;
+  if (game.BlendNeeded && !RunBlend(app, true)) {
+    HideBusy(app);
+    ShowMessage(app, TextId::BlendFailed, MessageStyle::Critical);
+    return;
+  }
+  if (!game.PictureChanged[kTextColoursFlag] && !game.SaveNeeded[0]) {
+    ShowMessage(app, TextId::NothingToSave, MessageStyle::Critical);
+    return;
+  }
+
+  ShowBusy(app, TextId::BusySaving);
+  try {
+    WriteStyleToGame(app);
+  } catch (const std::exception& error) {
+    HideBusy(app);
+    ReportError(app, QorError::From(error), kSaveCodeSource);
+    return;
+  }
+  HideBusy(app);
+}
+
+void RestoreGame(AppState& app) {
+  GameState& game = app.Game;
+  if (!game.GameOpen) return;
+  app.Ui().Repaint();
+  const bool restored = Trapped(app, kRestoreCodeSource, [&] {
+    RestoreRollbackCopies(game);
+    WriteSetting(app, game.GameFolder, std::nullopt);
+  });
+  if (!restored) return;
+
+  app.Ui().Repaint();
+  // The style on screen was made for the files just replaced; saving it now would write into
+  // a game that no longer has its state file or copies, so nothing is asked.
+  CloseAndClearView(app, false);
+}
+
+bool ExitProgram(AppState& app) {
+  if (!CloseGame(app)) return false;
+  app.Ui().CloseWindow();
+  return true;
+}
+
+bool QueryCloseWindow(AppState& app) { return CloseGame(app); }
+
+}  // namespace qor

@@ -1,0 +1,176 @@
+#include "app/GameFolderChoice.h"
+
+#include "app/Settings.h"
+#include "gamefiles/GameFolder.h"
+#include "gamefiles/StateFile.h"
+#include "model/Messages.h"
+#include "platform/GamePath.h"
+
+namespace qor {
+namespace {
+
+const QString kGamePathKey = QStringLiteral("GamePath");
+const QString kGameVersionKey = QStringLiteral("GameVersion");
+const QString kResolutionKey = QStringLiteral("Resolution");
+const QString kResolutionLow = QStringLiteral("Low");
+const QString kResolutionHigh = QStringLiteral("High");
+const QString kMarkerValue = QStringLiteral("True");
+
+// A game opened before keeps its resolution: the option buttons show it and are locked.
+void ShowStoredResolution(const QString& folder, GameFolderChoice& choice) {
+  const std::optional<int> resolution = StoredResolution(folder);
+  if (!resolution) {
+    choice.ResolutionEnabled = true;
+    return;
+  }
+  choice.LowResolutionChecked = *resolution == 0;
+  choice.HighResolutionChecked = *resolution == 1;
+  choice.ResolutionEnabled = false;
+}
+
+// The folder stays unchosen and the dialog open.
+void Refuse(AppState& app, GameFolderChoice& choice) {
+  GameState& game = app.Game;
+  game.GameFolder.clear();
+  game.Edition.clear();
+  game.ContainerPath.clear();
+  game.PalettePath.clear();
+  choice.FocusTarget = GameFolderChoice::Focus::Cancel;
+}
+
+}  // namespace
+
+bool CheckPath(AppState& app, GameFolderChoice& choice) {
+  GameState& game = app.Game;
+  game.GameFolder = WithTrailingSlash(game.GameFolder);
+  game.Edition.clear();
+  const QString folder = game.GameFolder;
+
+  bool result = false;
+  const bool completed = Trapped(app, QStringLiteral("frmBrowse_CheckPath"), [&] {
+    if (folder.isEmpty() || !HasGameLayout(folder)) return;
+    result = true;
+
+    game.Edition = DetectEdition(folder);
+    if (game.Edition == kEditionUnknown) result = false;
+
+    if (game.Edition == kEditionZar && IsExcludedRelease(folder)) {
+      game.Edition = kEditionUnknown;
+      result = false;
+      return;
+    }
+    ShowStoredResolution(folder, choice);
+  });
+  if (!completed) result = false;
+
+  choice.ResolutionVisible = game.Edition == kEditionOrn;
+  return result;
+}
+
+void ResetFolderChoice(GameFolderChoice& choice) {
+  choice = GameFolderChoice{};
+  choice.ResolutionVisible = false;
+}
+
+QString BeginFolderChoice(AppState& app, GameFolderChoice& choice) {
+  GameState& game = app.Game;
+  game.GameFolder = ReadSetting(app, kGamePathKey);
+  game.Edition = ReadSetting(app, kGameVersionKey);
+  game.Resolution = ReadSetting(app, kResolutionKey);
+  if (game.Resolution == kResolutionLow) {
+    choice.LowResolutionChecked = true;
+    choice.HighResolutionChecked = false;
+  } else if (game.Resolution == kResolutionHigh) {
+    choice.LowResolutionChecked = false;
+    choice.HighResolutionChecked = true;
+  }
+  if (game.GameFolder.isEmpty()) game.GameFolder = WithTrailingSlash(app.ProgramFolder);
+  choice.ResolutionVisible = false;
+  choice.Ready = true;
+  return game.GameFolder;
+}
+
+void FolderChoiceMoved(AppState& app, GameFolderChoice& choice, const QString& folder) {
+  if (!choice.Ready) return;
+  app.Game.GameFolder = folder;
+  CheckPath(app, choice);
+  using Focus = GameFolderChoice::Focus;
+  choice.FocusTarget = Focus::Ok;
+  if (choice.ResolutionVisible && choice.ResolutionEnabled) {
+    if (choice.LowResolutionChecked) choice.FocusTarget = Focus::LowResolution;
+    if (choice.HighResolutionChecked) choice.FocusTarget = Focus::HighResolution;
+  }
+}
+
+void ConfirmFolderChoice(AppState& app, GameFolderChoice& choice, const QString& folder) {
+  GameState& game = app.Game;
+  game.GameFolder = folder;
+  bool accepted = CheckPath(app, choice);
+  if (!accepted) {
+    // Someone who picked the game's data folder, or a folder inside it, means the game.
+    const qsizetype data =
+        game.GameFolder.indexOf(QStringLiteral("/Data/"), 0, Qt::CaseInsensitive);
+    if (data >= 0) {
+      game.GameFolder = game.GameFolder.left(data);
+      accepted = CheckPath(app, choice);
+    }
+  }
+  const QString paletteName = accepted ? MenuPaletteName(game.GameFolder) : QString();
+  if (!accepted || paletteName.isEmpty()) {
+    app.Ui().Beep();
+    Refuse(app, choice);
+    return;
+  }
+  const QString gameFolder = game.GameFolder;
+  game.PalettePath = gameFolder + QStringLiteral("data/gfx/") + paletteName;
+
+  const bool marked = !ReadSetting(app, gameFolder).isEmpty();
+  const bool state = FileExists(StateFilePath(gameFolder));
+  const bool containerCopy = FileExists(ContainerCopyPath(gameFolder));
+  const bool paletteCopy = FileExists(PaletteCopyPath(gameFolder));
+  const bool allFiles = state && containerCopy && paletteCopy;
+  const bool noFiles = !state && !containerCopy && !paletteCopy;
+
+  if (marked && allFiles) {
+    game.FirstOpen = false;
+  } else if (!marked && noFiles) {
+    game.FirstOpen = true;
+  } else if (marked && noFiles) {
+    if (ShowMessage(app, TextId::NoBackupFiles, MessageStyle::ExclamationYesNo) !=
+        MessageResult::Yes) {
+      Refuse(app, choice);
+      return;
+    }
+    WriteSetting(app, gameFolder, std::nullopt);
+    game.FirstOpen = true;
+  } else if (!marked && allFiles) {
+    // The settings were lost, but the folder's own files show that it was opened.
+    WriteSetting(app, gameFolder, kMarkerValue);
+    game.FirstOpen = false;
+  } else {
+    ShowMessage(app, TextId::SomeBackupFilesMissing, MessageStyle::Critical);
+    Refuse(app, choice);
+    return;
+  }
+
+  if (choice.ResolutionVisible) {
+    const bool low = choice.LowResolutionChecked;
+    game.Resolution = low ? kResolutionLow : kResolutionHigh;
+    game.ContainerPath = gameFolder + (low ? QStringLiteral("data/gfx/res/guimain.rx")
+                                           : QStringLiteral("data/gfx/res/guimainh.rx"));
+    WriteSetting(app, kResolutionKey, game.Resolution);
+  } else {
+    game.ContainerPath = gameFolder + QStringLiteral("data/gfx/res/guimain.rx");
+  }
+  WriteSetting(app, kGamePathKey, gameFolder);
+  WriteSetting(app, kGameVersionKey, game.Edition);
+  choice.Closed = true;
+}
+
+void CancelFolderChoice(AppState& app, GameFolderChoice& choice) {
+  app.Game.GameFolder.clear();
+  app.Game.Edition.clear();
+  choice.Closed = true;
+}
+
+}  // namespace qor

@@ -1,0 +1,46 @@
+#pragma once
+// Choosing a game folder: checking each folder the user moves to for a game of a known
+// edition, offering the menu resolution of the first edition, and deciding on confirmation
+// whether this editor has opened the game before. The dialog's widgets bind to GameFolderChoice.
+
+#include <QString>
+
+#include "app/AppState.h"
+
+namespace qor {
+
+// The game folder dialog's state as data.
+struct GameFolderChoice {
+  enum class Focus { None, Ok, Cancel, LowResolution, HighResolution };
+
+  bool Ready = false;              // set once the dialog was activated
+  bool ResolutionVisible = false;  // the resolution group and both its options
+  bool ResolutionEnabled = true;
+  bool LowResolutionChecked = false;  // "  800 x 600"
+  bool HighResolutionChecked = true;  // "1024 x 768"
+  Focus FocusTarget = Focus::None;
+  bool Closed = false;  // the dialog is to be hidden and unloaded
+};
+
+// Whether the folder in GameFolder holds a game of a known edition; updates GameFolder
+// (trailing "/"), Edition and the resolution options.
+bool CheckPath(AppState& app, GameFolderChoice& choice);
+
+// The dialog's load step.
+void ResetFolderChoice(GameFolderChoice& choice);
+
+// Activation: reads the stored folder, edition and resolution. Returns the folder the folder
+// list is to show, after which the window reports it through FolderChoiceMoved.
+QString BeginFolderChoice(AppState& app, GameFolderChoice& choice);
+
+// The folder list moved to folder.
+void FolderChoiceMoved(AppState& app, GameFolderChoice& choice, const QString& folder);
+
+// OK with folder shown in the folder list. Either closes the dialog with the game chosen, or
+// stays (after the beep or a message) with the folder fields empty.
+void ConfirmFolderChoice(AppState& app, GameFolderChoice& choice, const QString& folder);
+
+// Cancel or the close box.
+void CancelFolderChoice(AppState& app, GameFolderChoice& choice);
+
+}  // namespace qor

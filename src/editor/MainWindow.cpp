@@ -1,0 +1,370 @@
+#include "editor/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QThread>
+#include <QTimer>
+
+#include "app/EditCommands.h"
+#include "app/GameCommands.h"
+#include "app/Placement.h"
+#include "app/ViewLayout.h"
+#include "app/WindowState.h"
+#include "dialogs/GameFolderDialog.h"
+#include "editor/MessagePrompt.h"
+
+namespace qor {
+namespace {
+
+const QString kTitle = QStringLiteral("Qor Style Editor");
+
+QString WithoutMnemonics(QString text) { return text.remove(QLatin1Char('&')); }
+
+QColor ColourOf(PackedColour packed) {
+  return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+}
+
+bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
+
+// The commands whose dialogs and rules come with later work; until then they say so with the
+// beep instead of doing nothing.
+constexpr Action kComingLater[] = {Action::ExportStyle,
+                                   Action::ImportStyle,
+                                   Action::LoadPicture,
+                                   Action::ReloadPicture,
+                                   Action::ClearPicture,
+                                   Action::SetCanvasColour,
+                                   Action::EditColourPalette,
+                                   Action::SetTransparentColour,
+                                   Action::FillCanvas,
+                                   Action::FitCanvas,
+                                   Action::TileSelection,
+                                   Action::DistributeSelection,
+                                   Action::SelectAll,
+                                   Action::NormalSize,
+                                   Action::ShowColourPalette,
+                                   Action::Zoom50,
+                                   Action::Zoom75,
+                                   Action::Zoom100,
+                                   Action::Zoom125,
+                                   Action::Zoom150,
+                                   Action::Zoom175,
+                                   Action::Zoom200,
+                                   Action::FitToScreen,
+                                   Action::Settings,
+                                   Action::About};
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& app, QWidget* parent)
+    : QMainWindow(parent),
+      m_app(app),
+      m_actions(new ActionRegistry(app, *this)),
+      m_view(new CanvasView(app, this)),
+      m_preview(app, *m_view),
+      m_canvasColourSwatch(new ColourSwatch),
+      m_zoom(new ZoomControl),
+      m_statusPanels(new StatusPanels(this)),
+      m_placement(app, *this) {
+  setObjectName(QStringLiteral("mainWindow"));
+  setWindowTitle(kTitle);
+  // The toolbars' own show/hide menu would appear on a right click over them.
+  setContextMenuPolicy(Qt::NoContextMenu);
+
+  // The tools bar ends in the canvas colour and the zoom control.
+  auto* strip = new QWidget;
+  strip->setObjectName(QStringLiteral("toolStrip"));
+  strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* stripLayout = new QHBoxLayout(strip);
+  stripLayout->setContentsMargins(4, 0, 0, 0);
+  stripLayout->setSpacing(1);
+  m_canvasColourSwatch->setObjectName(QStringLiteral("canvasColourSwatch"));
+  m_canvasColourSwatch->setFixedSize(PixelsX(315), PixelsY(315));
+  stripLayout->addWidget(m_canvasColourSwatch);
+  m_zoom->setObjectName(QStringLiteral("zoomControl"));
+  stripLayout->addWidget(m_zoom, 1);
+  m_actions->AddToolWidget(strip);
+
+  setCentralWidget(m_view);
+  m_view->SetContextMenu(m_actions->ContextMenu());
+  setStatusBar(m_statusPanels);
+  WireCommands();
+  setMinimumSize(MinimumWindowSize());
+
+  m_app.SetUserInterface(this);
+  InitWindowState(m_app);
+  m_placement.Restore();
+  CloseGame(m_app);
+  ApplyTexts();
+}
+
+MainWindow::~MainWindow() { m_app.SetUserInterface(nullptr); }
+
+void MainWindow::WireCommands() {
+  ActionRegistry& actions = *m_actions;
+  auto wire = [this, &actions](Action action, std::function<void()> command) {
+    actions.SetHandler(action, [this, command] { RunCommand(command); });
+  };
+  wire(Action::OpenGame, [this] { OpenGame(m_app); });
+  wire(Action::CloseGame, [this] { CloseGameCommand(m_app); });
+  wire(Action::SaveToGame, [this] { SaveToGame(m_app); });
+  wire(Action::RestoreGame, [this] { RestoreGame(m_app); });
+  wire(Action::Exit, [this] {
+    if (ExitProgram(m_app)) CloseWindow();
+  });
+  wire(Action::BlendColourPalettes, [this] { BlendCommand(m_app); });
+  wire(Action::LanguageFirst, [this] { ChooseLanguage(0); });
+  wire(Action::LanguageSecond, [this] { ChooseLanguage(1); });
+  wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
+  wire(Action::HelpIndex, [this] { ShowHelp(HelpTopic::Index); });
+  wire(Action::HelpSearch, [this] { ShowHelp(HelpTopic::Search); });
+  for (const Action later : kComingLater) wire(later, [this] { Beep(); });
+  actions.SetModeHandler(
+      [this](EditorMode mode) { RunCommand([this, mode] { SwitchMode(m_app, mode); }); });
+
+  connect(m_canvasColourSwatch, &ColourSwatch::Clicked, this,
+          [this] { m_actions->Get(Action::SetCanvasColour)->trigger(); });
+  connect(m_view, &CanvasView::InsertPressed, this,
+          [this] { m_actions->Get(Action::LoadPicture)->trigger(); });
+  connect(m_view, &CanvasView::DeletePressed, this,
+          [this] { m_actions->Get(Action::ClearPicture)->trigger(); });
+  connect(m_view, &CanvasView::Resized, this, &MainWindow::ViewResized);
+  connect(m_view, &CanvasView::Scrolled, this, &MainWindow::ViewScrolled);
+}
+
+void MainWindow::RunCommand(const std::function<void()>& command) {
+  if (m_closed) return;
+  ++m_commandDepth;
+  command();
+  --m_commandDepth;
+  if (m_closed || m_commandDepth > 0) return;
+  if (m_layoutPending) {
+    m_layoutPending = false;
+    LayoutView();
+  }
+  // Check marks toggled by a click come back from the command states.
+  CommandStatesChanged();
+}
+
+void MainWindow::ViewResized() {
+  if (m_commandDepth > 0) {
+    m_layoutPending = true;
+    return;
+  }
+  LayoutView();
+}
+
+void MainWindow::ViewScrolled(Qt::Orientation orientation, int value) {
+  if (m_app.Game.PreviewActive) {
+    DrawPreview(false);
+    return;
+  }
+  if (!IsPictureSlot(m_app.Game.CurrentSlot)) return;
+  ScrollCurrentSlot(m_app, orientation, value);
+  ShowContainer(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation, showing and closing
+
+void MainWindow::ApplyTexts() {
+  setWindowTitle(kTitle);
+  const LanguageTable& language = m_app.Language;
+  m_actions->ApplyTexts();
+  m_canvasColourSwatch->setToolTip(WithoutMnemonics(language[TextId::CanvasColourTip]));
+  m_zoom->SetTips(WithoutMnemonics(language[TextId::ZoomFactorTip]),
+                  WithoutMnemonics(language[TextId::ZoomSliderTip]));
+  constexpr std::pair<int, TextId> kPanelTips[] = {
+      {1, TextId::GameVersionPanelTip},           {2, TextId::CanvasSizePanelTip},
+      {3, TextId::SelectionLeftInCanvasPanelTip}, {4, TextId::SelectionTopInCanvasPanelTip},
+      {5, TextId::SelectionSizePanelTip},         {6, TextId::SelectionLeftInPicturePanelTip},
+      {7, TextId::SelectionTopInPicturePanelTip}, {8, TextId::PictureSizePanelTip},
+      {11, TextId::PictureColoursPanelTip},       {12, TextId::AllPicturesColoursPanelTip},
+      {13, TextId::GamePaletteColoursPanelTip}};
+  for (const auto& [panel, text] : kPanelTips) {
+    m_statusPanels->Panel(panel)->setToolTip(language[text]);
+  }
+  CommandStatesChanged();
+  LayoutView();
+  update();
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      // Only a return from one of the program's own windows counts as activation.
+      if (m_lostToOwnWindow) {
+        m_lostToOwnWindow = false;
+        ApplyTexts();
+      }
+    } else {
+      m_lostToOwnWindow = QApplication::activeWindow() != nullptr;
+    }
+  }
+  return QMainWindow::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (m_shown) return;
+  m_shown = true;
+  ApplyTexts();
+  QTimer::singleShot(0, this, [this] { m_placement.FitFrame(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (m_closed) {
+    event->accept();
+    return;
+  }
+  if (!m_closingByProgram && !QueryCloseWindow(m_app)) {
+    event->ignore();
+    return;
+  }
+  m_placement.Save();
+  m_closed = true;
+  if (m_helpViewer) m_helpViewer->close();
+  event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the core asks of the window
+
+MessageResult MainWindow::ShowMessage(const QString& text, MessageStyle style) {
+  m_view->Busy()->RestoreCursor();
+  return RunMessageBox(this, kTitle, text, style);
+}
+
+void MainWindow::ShowBusy(const QString& text) {
+  if (m_app.Game.PreviewActive) {
+    m_view->Surface()->ClearPicture();
+  } else if (m_view->HideCanvas()) {
+    // Only a view that was showing comes back at HideBusy; a second ShowBusy keeps that.
+    m_viewHiddenByBusy = true;
+  }
+  m_view->Busy()->ShowText(text);
+  Pause(50);
+  Repaint();
+}
+
+void MainWindow::HideBusy() {
+  m_view->Busy()->hide();
+  if (m_app.Game.PreviewActive) {
+    DrawPreview(false);
+  } else if (m_viewHiddenByBusy) {
+    m_view->ShowCanvas();
+  }
+  m_viewHiddenByBusy = false;
+  m_view->Busy()->RestoreCursor();
+  Pause(50);
+  Repaint();
+}
+
+void MainWindow::CommandStatesChanged() {
+  const CommandStates& commands = m_app.Commands;
+  m_actions->BindStates();
+  m_zoom->setEnabled(commands.ZoomEnabled);
+  m_canvasColourSwatch->setEnabled(commands.IsAvailable(Action::SetCanvasColour));
+  for (int n = 1; n <= kStatusPanels; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    const int image = static_cast<int>(m_app.StatusImages[i]);
+    if (image != 0 || m_statusPanels->Image(n) != 0) m_statusPanels->SetImage(n, image);
+    if (m_statusPanels->Image(n) == 0) m_statusPanels->SetText(n, m_app.StatusText[i]);
+  }
+  // With no slot shown the swatch takes the button face again.
+  if (m_app.Game.CurrentSlot == 0) m_canvasColourSwatch->SetColour(QColor());
+}
+
+void MainWindow::Repaint() { repaint(); }
+
+void MainWindow::Beep() { QApplication::beep(); }
+
+void MainWindow::Pause(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(5);
+  }
+}
+
+void MainWindow::ShowGameFolderDialog() {
+  GameFolderDialog dialog(m_app, this);
+  dialog.exec();
+}
+
+void MainWindow::ShowButtonTextDialog() {}
+
+void MainWindow::ClearView() { m_view->ClearView(); }
+
+void MainWindow::LayoutView() {
+  if (isMinimized()) return;
+  m_view->LayoutArea();
+  m_zoom->ShowLevel(m_app.Game.ZoomLevel);
+
+  const GameState& game = m_app.Game;
+  if (game.GameOpen && !m_app.Buffer(game.CurrentSlot).IsEmpty()) {
+    if (game.PreviewActive) {
+      DrawPreview(false);
+    } else {
+      ShowContainer(true);
+    }
+  }
+  if (!game.GameOpen) {
+    ClearView();
+    m_view->PaintLogo();
+  }
+}
+
+void MainWindow::ShowPicture() { m_view->ShowPicture(); }
+
+void MainWindow::ShowContainer(bool resetScroll) { m_view->ShowContainer(resetScroll); }
+
+void MainWindow::RefreshSelection() { m_view->RefreshSelection(); }
+
+void MainWindow::SetAutoFit() {}
+
+void MainWindow::DrawPreview(bool resetScrollBars) { m_preview.Draw(resetScrollBars); }
+
+void MainWindow::ResetScrollBars(bool enabled) { m_view->ResetScrollBars(enabled); }
+
+void MainWindow::ShowCanvasColour() {
+  const int number = m_app.Game.CurrentSlot;
+  if (!IsPictureSlot(number)) return;
+  const QColor colour = ColourOf(m_app.Slot(number).CanvasColor);
+  m_canvasColourSwatch->SetColour(colour);
+  m_view->SetBorderFor(colour);
+}
+
+void MainWindow::FocusSelection() { m_view->FocusSelection(); }
+
+void MainWindow::CloseWindow() {
+  if (m_closed) return;
+  m_closingByProgram = true;
+  close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options and help
+
+void MainWindow::ChooseLanguage(int index) {
+  if (SetLanguage(m_app, index) == LanguageChange::Switched) {
+    CloseGameCommand(m_app);
+    ApplyTexts();
+  }
+}
+
+void MainWindow::ShowHelp(HelpTopic topic) {
+  const QUrl page = HelpPage(m_app, topic);
+  if (page.isEmpty()) {
+    Beep();
+    return;
+  }
+  if (!m_helpViewer) m_helpViewer = new HelpViewer(this);
+  m_helpViewer->ShowPage(
+      page, kTitle + QStringLiteral(" - ") + WithoutMnemonics(m_app.Language[TextId::HelpMenu]));
+}
+
+}  // namespace qor
