@@ -6,7 +6,7 @@
 #include "platform/QorError.h"
 
 namespace qor {
-QorError FileError(const QFile& file, const QString& what) {
+QorError FileError(const QFileDevice& file, const QString& what) {
   const QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());
   switch (file.error()) {
     case QFileDevice::PermissionsError:

@@ -41,7 +41,7 @@ class BinaryFile {
 };
 
 // The error record of a failed operation on file; what names the operation.
-QorError FileError(const QFile& file, const QString& what);
+QorError FileError(const QFileDevice& file, const QString& what);
 
 // Little-endian values as the game's files store them.
 template <typename T>

@@ -35,21 +35,6 @@ QorError SystemError(int error, const QString& what, const QString& path) {
   }
 }
 
-// FileError's numbers and texts for the save file, which is no QFile.
-QorError DeviceError(const QFileDevice& file, const QString& what) {
-  const QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-      return QorError(kErrPermission, QStringLiteral("Permission denied (%1)").arg(detail));
-    case QFileDevice::ResourceError:
-      return QorError(kErrDiskFull, QStringLiteral("Disk full (%1)").arg(detail));
-    case QFileDevice::OpenError:
-      return QorError(kErrPathAccess, QStringLiteral("Path/File access error (%1)").arg(detail));
-    default:
-      return QorError(kErrDeviceIo, QStringLiteral("Device I/O error (%1)").arg(detail));
-  }
-}
-
 QString FolderOf(const QString& path) {
   const int slash = path.lastIndexOf(QLatin1Char('/'));
   return slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
@@ -62,7 +47,7 @@ QString FolderOf(const QString& path) {
 QorError CommitError(const QSaveFile& file) {
   const QFileDevice::FileError error = file.error();
   if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError) {
-    return DeviceError(file, QStringLiteral("write"));
+    return FileError(file, QStringLiteral("write"));
   }
   QString detail = QStringLiteral("rename: %1").arg(file.fileName());
   if (error == QFileDevice::RenameError) detail += QStringLiteral(" (%1)").arg(file.errorString());
@@ -93,14 +78,14 @@ ReplacementFile::ReplacementFile(const QString& target)
         kErrPermission,
         QStringLiteral("Permission denied (a read-only file is in the way): %1").arg(m_target));
   }
-  if (!m_file.open(QIODevice::WriteOnly)) throw DeviceError(m_file, QStringLiteral("create"));
+  if (!m_file.open(QIODevice::WriteOnly)) throw FileError(m_file, QStringLiteral("create"));
 }
 
 // An uncommitted QSaveFile throws its content away when destroyed.
 ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::Write(const QByteArray& bytes) {
-  if (m_file.write(bytes) != bytes.size()) throw DeviceError(m_file, QStringLiteral("write"));
+  if (m_file.write(bytes) != bytes.size()) throw FileError(m_file, QStringLiteral("write"));
 }
 
 void ReplacementFile::CopyFrom(const QString& source) {
@@ -125,13 +110,13 @@ void ReplacementFile::KeepPermissionsOf(const QString& path) {
 }
 
 void ReplacementFile::Commit() {
-  if (!m_file.flush()) throw DeviceError(m_file, QStringLiteral("flush"));
+  if (!m_file.flush()) throw FileError(m_file, QStringLiteral("flush"));
   // QSaveFile::commit ignores a failed sync, and content that never reached the disk must
   // not take the target's place.
   if (::fsync(m_file.handle()) != 0) throw SystemError(errno, QStringLiteral("sync"), m_target);
   // QSaveFile copies an existing target's permissions itself.
   if (!m_targetExisted && m_permissions && !m_file.setPermissions(*m_permissions)) {
-    throw DeviceError(m_file, QStringLiteral("set permissions"));
+    throw FileError(m_file, QStringLiteral("set permissions"));
   }
   if (!m_file.commit()) throw CommitError(m_file);
   // QSaveFile writes through a symbolic link, so the changed name is in the link's folder.
