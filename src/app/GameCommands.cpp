@@ -1,5 +1,6 @@
 #include "app/GameCommands.h"
 
+#include <QDir>
 #include <exception>
 #include <optional>
 
@@ -63,20 +64,73 @@ void CloseAndClearView(AppState& app, bool askToSave) {
 }
 
 // Opening stops: no game stays open, and the user is told why.
-void AbandonOpening(AppState& app, TextId message) {
+void AbandonOpening(AppState& app, const QString& message) {
   CloseAndClearView(app, true);
   HideBusy(app);
   ShowMessage(app, message, MessageStyle::Critical);
 }
 
-// The first opening: rollback copies, the marker, the prepared game and its state file.
-void OpenFirstTime(AppState& app) {
+void AbandonOpening(AppState& app, TextId message) { AbandonOpening(app, app.Language[message]); }
+
+// The first opening: rollback copies, the marker, the prepared game and its state file. A
+// read-only file or folder is found before anything is written, so it cannot leave a marked
+// game without a state file, which no later opening accepts. Returns false when it refused.
+bool OpenFirstTime(AppState& app) {
   GameState& game = app.Game;
-  MakeRollbackCopies(game);
-  WriteSetting(app, game.GameFolder, QStringLiteral("True"));
-  PrepareGame(app);
-  WriteNewStateFile(app);
+  const QString unwritable = UnwritableForFirstOpening(game);
+  if (!unwritable.isEmpty()) {
+    AbandonOpening(app, kUnwritableGameText.arg(QDir::toNativeSeparators(unwritable)));
+    return false;
+  }
+  try {
+    MakeRollbackCopies(game);
+    WriteSetting(app, game.GameFolder, QStringLiteral("True"));
+    PrepareGame(app);
+    WriteNewStateFile(app);
+  } catch (const std::exception&) {
+    // A full disk, say: the game goes back to as it was, new to the editor.
+    UndoFirstOpening(game);
+    WriteSetting(app, game.GameFolder, std::nullopt);
+    throw;
+  }
   ShowBusy(app, TextId::BusyOpening);
+  return true;
+}
+
+// After the editor's own files refused the opening: copies that still belong to the game's
+// files can put the originals back, so the game is not left neither openable nor restorable.
+void OfferRestore(AppState& app) {
+  GameState& game = app.Game;
+  const QString container = RollbackContainer(game);
+  if (container.isEmpty()) return;
+  if (ShowMessage(app, kRestoreDamagedGameText, MessageStyle::ExclamationYesNo) !=
+      MessageResult::Yes) {
+    return;
+  }
+  GameState restored = game;
+  restored.ContainerPath = container;
+  Trapped(app, kRestoreCodeSource, [&] {
+    RestoreRollbackCopies(restored);
+    WriteSetting(app, game.GameFolder, std::nullopt);
+  });
+}
+
+// A later opening: the state file's refusal is shown, as is the failure to read it.
+bool OpenAgain(AppState& app) {
+  std::optional<TextId> refusal;
+  try {
+    refusal = ReadStoredState(app);
+  } catch (const std::exception& error) {
+    CloseAndClearView(app, true);
+    HideBusy(app);
+    ReportError(app, QorError::From(error), kOpenCodeSource);
+    OfferRestore(app);
+    return false;
+  }
+  if (!refusal) return true;
+  AbandonOpening(app, *refusal);
+  OfferRestore(app);
+  return false;
 }
 
 }  // namespace
@@ -107,12 +161,7 @@ void OpenGame(AppState& app) {
       AbandonOpening(app, TextId::OpenFailed);
       return;
     }
-    if (game.FirstOpen) {
-      OpenFirstTime(app);
-    } else if (const std::optional<TextId> refusal = ReadStoredState(app)) {
-      AbandonOpening(app, *refusal);
-      return;
-    }
+    if (!(game.FirstOpen ? OpenFirstTime(app) : OpenAgain(app))) return;
     game.FirstOpen = false;
     app.Commands.Enable(Action::RestoreGame);
 

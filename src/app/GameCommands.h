@@ -1,9 +1,20 @@
 #pragma once
 // The File menu's commands that open, close, save and restore a game, and the window's close.
 
+#include <QString>
+
 #include "app/AppState.h"
 
 namespace qor {
+
+// Texts the language table has none for, so every language shows them in English. %1 is the
+// file or folder.
+inline const QString kUnwritableGameText = QStringLiteral(
+    "The game's file or folder %1 cannot be written. Qor Style Editor needs to change it; make "
+    "it writable and open the game again.");
+inline const QString kRestoreDamagedGameText = QStringLiteral(
+    "The files Qor Style Editor keeps in this game folder are damaged, so the game cannot be "
+    "opened. Do you wish to put the game's original files back from the rollback copies?");
 
 // Asks to save unsaved changes, then brings the window into the no-game state. Returns false
 // when the user cancelled; the game then stays open.
@@ -13,7 +24,10 @@ bool CloseGame(AppState& app);
 void CloseGameCommand(AppState& app);
 
 // Open Game: closes the open game, lets the user choose a folder and opens the game in it,
-// preparing it and making the rollback copies at its first opening.
+// preparing it and making the rollback copies at its first opening. A first opening writes
+// nothing unless every file and folder it writes can be written, and undoes what it wrote when
+// it fails part way. When the editor's own files refuse the opening but the rollback copies
+// still belong to the game's files, the user is offered to put the originals back.
 void OpenGame(AppState& app);
 
 // Save to Game: blends when out of date, then writes the style into the game's files.

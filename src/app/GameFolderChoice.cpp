@@ -1,6 +1,12 @@
 #include "app/GameFolderChoice.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
 #include "app/Settings.h"
+#include "app/WinePrefixes.h"
 #include "gamefiles/GameFolder.h"
 #include "gamefiles/StateFile.h"
 #include "model/Messages.h"
@@ -100,6 +106,50 @@ void FolderChoiceMoved(AppState& app, GameFolderChoice& choice, const QString& f
     if (choice.LowResolutionChecked) choice.FocusTarget = Focus::LowResolution;
     if (choice.HighResolutionChecked) choice.FocusTarget = Focus::HighResolution;
   }
+}
+
+void FolderChoiceSelected(AppState& app, GameFolderChoice& choice, const QString& folder) {
+  if (!choice.Ready) return;
+  app.Game.GameFolder = folder;
+  CheckPath(app, choice);
+  choice.FocusTarget = GameFolderChoice::Focus::None;
+}
+
+QString TypedFolder(const QString& typed, const QString& shown, const QString& home) {
+  QString text = typed.trimmed();
+  // Paths copied from a terminal come quoted, from a file manager as addresses.
+  if (text.size() >= 2 && (text.front() == QLatin1Char('"') || text.front() == QLatin1Char('\'')) &&
+      text.back() == text.front()) {
+    text = text.mid(1, text.size() - 2).trimmed();
+  }
+  if (text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+    text = QUrl(text).toLocalFile();
+  }
+  if (text.isEmpty()) return {};
+
+  static const QRegularExpression windowsDrive(QStringLiteral("^[A-Za-z]:([\\\\/]|$)"));
+  QString path;
+  if (windowsDrive.match(text).hasMatch()) {
+    path = WindowsPathInPrefix(text, shown);
+  } else if (text == QLatin1String("~") || text.startsWith(QStringLiteral("~/"))) {
+    path = home + text.mid(1);
+  } else if (QDir::isRelativePath(text)) {
+    path = shown + QLatin1Char('/') + text;
+  } else {
+    path = text;
+  }
+  if (path.isEmpty()) return {};
+
+  const QFileInfo found(ResolvePath(QDir::cleanPath(path)));
+  if (found.isDir()) return QDir::cleanPath(found.absoluteFilePath());
+  if (found.exists()) return QDir::cleanPath(found.absolutePath());
+  return {};
+}
+
+QString FolderChoiceTyped(AppState& app, const QString& typed, const QString& shown) {
+  const QString folder = TypedFolder(typed, shown, QDir::homePath());
+  if (folder.isEmpty()) app.Ui().Beep();
+  return folder;
 }
 
 void ConfirmFolderChoice(AppState& app, GameFolderChoice& choice, const QString& folder) {

@@ -36,6 +36,20 @@ QString BeginFolderChoice(AppState& app, GameFolderChoice& choice);
 // The folder list moved to folder.
 void FolderChoiceMoved(AppState& app, GameFolderChoice& choice, const QString& folder);
 
+// A folder row was picked with a single click or the arrow keys: it is checked as the folder
+// OK opens, and the focus stays in the list so the keyboard can go on walking it.
+void FolderChoiceSelected(AppState& app, GameFolderChoice& choice, const QString& folder);
+
+// The folder a typed or pasted path names, without a trailing "/": "~" is home, a relative
+// path starts at shown, quotes and "file://" addresses are taken off, a Windows path such as
+// "C:\Games" is read in the Wine prefix shown is in, names are matched without regard to
+// case, and a file stands for its folder. Empty when nothing there exists.
+QString TypedFolder(const QString& typed, const QString& shown, const QString& home);
+
+// Enter in the path field: the folder to move to, or empty after the beep when the path names
+// none (the field keeps the text to be corrected).
+QString FolderChoiceTyped(AppState& app, const QString& typed, const QString& shown);
+
 // OK with folder shown in the folder list. Either closes the dialog with the game chosen, or
 // stays (after the beep or a message) with the folder fields empty.
 void ConfirmFolderChoice(AppState& app, GameFolderChoice& choice, const QString& folder);

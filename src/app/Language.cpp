@@ -26,9 +26,7 @@ QList<QByteArray> ReadLines(const QString& path) {
   return SplitLines(file.ReadAt(0, file.Length()));
 }
 
-QString Unscrambled(const QByteArray& stored) {
-  return QString::fromLatin1(UnscrambleLine(stored));
-}
+QString Unscrambled(const QByteArray& stored) { return DecodeWindows1252(UnscrambleLine(stored)); }
 
 QorError PastEnd(const QString& path) {
   return QorError(kErrPastEnd, QStringLiteral("Input past end of file: %1").arg(path));

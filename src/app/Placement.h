@@ -20,8 +20,14 @@ struct Placement {
 QSize MinimumWindowSize();
 QSize DefaultWindowSize();
 
-// The stored placement; with none stored, the default size centred on a screen of the given
-// size. Any stored state but minimised or maximised counts as a normal window.
+// The smallest inside of a window whose frame adds frame to its size. A frame that cannot be
+// real (negative, or thicker than any window manager draws) counts as none, so the outer size
+// never drops below the minimum.
+QSize MinimumInnerSize(QSize frame);
+
+// The stored placement; with none stored, or one that no screen could show (numbers out of
+// range, an empty or enormous size), the default size centred on a screen of the given size.
+// Any stored state but minimised or maximised counts as a normal window.
 Placement ReadPlacement(const AppState& app, QSize screen);
 
 void WritePlacement(const AppState& app, const Placement& placement);

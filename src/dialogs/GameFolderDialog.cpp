@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/WinePrefixes.h"
 #include "platform/Twips.h"
 
 namespace qor {
@@ -54,6 +56,7 @@ GameFolderDialog::GameFolderDialog(AppState& app, QWidget* owner)
       m_app(app),
       m_placeCombo(new QComboBox(this)),
       m_upButton(new QToolButton(this)),
+      m_pathEdit(new QLineEdit(this)),
       m_folderTree(new QTreeWidget(this)),
       m_okButton(new QPushButton(this)),
       m_cancelButton(new QPushButton(this)),
@@ -67,6 +70,10 @@ GameFolderDialog::GameFolderDialog(AppState& app, QWidget* owner)
   m_placeCombo->setMinimumContentsLength(8);
   m_upButton->setObjectName(QStringLiteral("upButton"));
   m_upButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+  m_pathEdit->setObjectName(QStringLiteral("pathEdit"));
+  // Enter in the field goes to the path, and in the list walks into the row; the filter
+  // keeps it from pressing OK as well.
+  m_pathEdit->installEventFilter(this);
   m_folderTree->setObjectName(QStringLiteral("folderTree"));
   m_folderTree->setHeaderHidden(true);
   m_folderTree->setRootIsDecorated(false);
@@ -76,6 +83,7 @@ GameFolderDialog::GameFolderDialog(AppState& app, QWidget* owner)
   m_folderTree->setStyleSheet(
       QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
   m_folderTree->setUniformRowHeights(true);
+  m_folderTree->installEventFilter(this);
   m_okButton->setObjectName(QStringLiteral("okButton"));
   m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
   m_resolutionGroup->setObjectName(QStringLiteral("resolutionGroup"));
@@ -96,10 +104,10 @@ GameFolderDialog::GameFolderDialog(AppState& app, QWidget* owner)
 
   connect(m_placeCombo, &QComboBox::activated, this, &GameFolderDialog::PlaceChosen);
   connect(m_upButton, &QToolButton::clicked, this, &GameFolderDialog::MoveUp);
-  connect(m_folderTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-    const QString folder = item->data(0, Qt::UserRole).toString();
-    if (folder != m_folder) ShowFolder(folder);
+  connect(m_folderTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item) FolderPicked(item->data(0, Qt::UserRole).toString());
   });
+  connect(m_folderTree, &QTreeWidget::itemActivated, this, &GameFolderDialog::WalkInto);
   connect(m_okButton, &QPushButton::clicked, this, &GameFolderDialog::Confirm);
   connect(m_cancelButton, &QPushButton::clicked, this, &GameFolderDialog::reject);
 
@@ -127,6 +135,7 @@ void GameFolderDialog::LayOut() {
   auto* folderColumn = new QVBoxLayout;
   folderColumn->setSpacing(3);
   folderColumn->addLayout(placeRow);
+  folderColumn->addWidget(m_pathEdit);
   folderColumn->addWidget(m_folderTree, 1);
 
   auto* options = new QVBoxLayout(m_resolutionGroup);
@@ -169,6 +178,7 @@ void GameFolderDialog::Activate() {
   m_placeCombo->setToolTip(language[TextId::SelectDriveTip]);
   m_upButton->setToolTip(language[TextId::MoveUpTip]);
   m_folderTree->setToolTip(language[TextId::SelectFolderTip]);
+  m_pathEdit->setToolTip(language[TextId::SelectFolderTip]);
   m_okButton->setText(language[TextId::OkButton]);
   m_cancelButton->setText(language[TextId::CancelButton]);
   m_resolutionGroup->setTitle(language[TextId::ResolutionLabel]);
@@ -190,6 +200,15 @@ void GameFolderDialog::FillPlaces() {
   m_placeCombo->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), QStringLiteral("/"),
                         QStringLiteral("/"));
   QStringList seen = {home, QStringLiteral("/")};
+  // Windows games on Linux sit in Wine prefixes, deep below hidden folders; each prefix's
+  // drive is offered as a place of its own, named as Windows names a drive.
+  for (const WinePrefix& prefix : FindWinePrefixes(home)) {
+    if (seen.contains(prefix.DriveC)) continue;
+    seen << prefix.DriveC;
+    m_placeCombo->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon),
+                          QStringLiteral("%1 (C:)").arg(prefix.Name), prefix.DriveC);
+    m_placeCombo->setItemData(m_placeCombo->count() - 1, prefix.DriveC, Qt::ToolTipRole);
+  }
   QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
   std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
     return a.rootPath() < b.rootPath();
@@ -221,6 +240,8 @@ void GameFolderDialog::SelectPlaceOf(const QString& folder) {
 }
 
 void GameFolderDialog::FillFolders() {
+  // Refilling is no pick of a row; ShowFolder reports the folder itself.
+  const QSignalBlocker block(m_folderTree);
   m_folderTree->clear();
   const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -239,11 +260,17 @@ void GameFolderDialog::FillFolders() {
   QTreeWidgetItem* current = item;
 
   const QDir folder(m_folder);
-  const QFileInfoList children =
-      folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  // Hidden folders are always listed, as Wine's and Steam's prefixes are below them; after
+  // the others and dimmed, so the folders a user made still come first.
+  QFileInfoList children = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                QDir::Name | QDir::IgnoreCase);
+  std::stable_partition(children.begin(), children.end(),
+                        [](const QFileInfo& child) { return !child.isHidden(); });
+  const QBrush dimmed = palette().brush(QPalette::Disabled, QPalette::Text);
   for (const QFileInfo& child : children) {
     auto* childItem = new QTreeWidgetItem(current, {child.fileName()});
     childItem->setIcon(0, closed);
+    if (child.isHidden()) childItem->setForeground(0, dimmed);
     childItem->setData(0, Qt::UserRole, Tidy(child.absoluteFilePath()));
   }
   m_folderTree->expandAll();
@@ -258,6 +285,8 @@ void GameFolderDialog::ShowFolder(const QString& folder) {
     shown = Tidy(QFileInfo(shown).path());
   }
   m_folder = shown;
+  m_chosen = shown;
+  m_pathEdit->setText(shown);
   FillFolders();
   SelectPlaceOf(m_folder);
   FolderChoiceMoved(m_app, m_choice, m_folder);
@@ -282,23 +311,56 @@ void GameFolderDialog::PlaceChosen(int index) {
   SelectPlaceOf(m_folder);
 }
 
-void GameFolderDialog::MoveUp() {
-  if (m_folder == QStringLiteral("/")) {
-    const int index = m_placeCombo->currentIndex();
-    if (index > 0) {
-      m_placeCombo->setCurrentIndex(index - 1);
-      PlaceChosen(index - 1);
-    }
-  } else {
-    ShowFolder(QFileInfo(m_folder).path());
+void GameFolderDialog::FolderPicked(const QString& folder) {
+  if (folder == m_chosen) return;
+  m_chosen = folder;
+  m_pathEdit->setText(folder);
+  FolderChoiceSelected(m_app, m_choice, folder);
+  BindChoice();
+}
+
+bool GameFolderDialog::GoToTypedPath() {
+  const QString folder = FolderChoiceTyped(m_app, m_pathEdit->text(), m_folder);
+  if (folder.isEmpty()) {
+    m_pathEdit->setFocus();
+    return false;
   }
+  ShowFolder(folder);
+  return true;
+}
+
+void GameFolderDialog::WalkInto(QTreeWidgetItem* item) {
+  const QString folder = item->data(0, Qt::UserRole).toString();
+  if (folder != m_folder) ShowFolder(folder);
+}
+
+bool GameFolderDialog::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == m_pathEdit || watched == m_folderTree) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == m_pathEdit) {
+        GoToTypedPath();
+      } else if (QTreeWidgetItem* item = m_folderTree->currentItem()) {
+        WalkInto(item);
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void GameFolderDialog::MoveUp() {
+  // The root has nothing above it; the list stays there.
+  if (m_folder != QStringLiteral("/")) ShowFolder(QFileInfo(m_folder).path());
   m_okButton->setFocus();
 }
 
 void GameFolderDialog::Confirm() {
+  // A path typed or pasted without Enter is where the user means to go.
+  if (m_pathEdit->isModified() && !GoToTypedPath()) return;
   m_choice.LowResolutionChecked = m_lowResOption->isChecked();
   m_choice.HighResolutionChecked = m_highResOption->isChecked();
-  ConfirmFolderChoice(m_app, m_choice, m_folder);
+  ConfirmFolderChoice(m_app, m_choice, m_chosen);
   BindChoice();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QToolButton>
 
 #include "editor/Icons.h"
 #include "platform/Twips.h"
@@ -21,6 +23,21 @@ const char* const kModeNames[] = {"background",     "buttons",         "logo",
                                   "rizEzeziLogo",   "buttonText",      "preview"};
 
 TextId ModeText(int n) { return static_cast<TextId>(TextIndex(TextId::ModeBackground) + n - 1); }
+
+// A mode button in the program's own style, as wide as its caption with the space either side
+// that the button already counts and a pixel for each edge: the style's wider margins would
+// push the last buttons into the bar's overflow menu at the narrowest window.
+class CaptionWideStyle : public QProxyStyle {
+ public:
+  CaptionWideStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                         const QWidget* widget) const override {
+    QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    if (type == CT_ToolButton) size.setWidth(contents.width() + 2);
+    return size;
+  }
+};
 
 }  // namespace
 
@@ -215,7 +232,14 @@ void ActionRegistry::BuildToolBars() {
   m_modeBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   m_modeBar->setFixedHeight(PixelsY(660));
   m_window.addToolBar(Qt::TopToolBarArea, m_modeBar);
-  for (QAction* button : m_modeButtons) m_modeBar->addAction(button);
+  for (QAction* button : m_modeButtons) {
+    m_modeBar->addAction(button);
+    // Each button owns its style, which goes with it.
+    QWidget* shown = m_modeBar->widgetForAction(button);
+    auto* style = new CaptionWideStyle;
+    style->setParent(shown);
+    shown->setStyle(style);
+  }
 }
 
 void ActionRegistry::AddToolWidget(QWidget* widget) { m_toolsBar->addWidget(widget); }

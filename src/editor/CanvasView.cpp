@@ -94,12 +94,15 @@ bool CanvasView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void CanvasView::LayoutArea() {
+bool CanvasView::LayoutArea() {
   const ViewAreaLayout layout = LayoutViewArea(size());
   m_panel->setGeometry(layout.Panel);
   Surface()->setGeometry(m_panel->contentsRect());
   m_horizontalBar->setGeometry(layout.HorizontalBar);
   m_verticalBar->setGeometry(layout.VerticalBar);
+  const bool resized = size() != m_laidOut;
+  m_laidOut = size();
+  return resized;
 }
 
 void CanvasView::ClearView() {

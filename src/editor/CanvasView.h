@@ -35,8 +35,9 @@ class CanvasView : public QWidget {
   // The menu a right click on the canvas or the box opens.
   void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
 
-  // Places the panel and the scroll bars in the view's area.
-  void LayoutArea();
+  // Places the panel and the scroll bars in the view's area; true when the area's size is not
+  // the one it had at the last layout.
+  bool LayoutArea();
   // Erases the panel and hides the canvas.
   void ClearView();
   // The program logo centred on the empty panel.
@@ -80,6 +81,7 @@ class CanvasView : public QWidget {
   QMenu* m_contextMenu = nullptr;
   QImage m_picture;  // the slot's picture at 100 %
   QImage m_logo;     // the logo with its key colour made transparent
+  QSize m_laidOut;   // the area's size at the last layout
 };
 
 }  // namespace qor

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/EditCommands.h"
 #include "app/GameCommands.h"
@@ -56,6 +57,10 @@ constexpr Action kComingLater[] = {Action::ExportStyle,
                                    Action::Settings,
                                    Action::About};
 
+// The commands that work on the game's files for a while without showing a busy text: the
+// window shows the wait cursor while they run.
+constexpr Action kSlowWithoutBusyText[] = {Action::RestoreGame};
+
 }  // namespace
 
 MainWindow::MainWindow(AppState& app, QWidget* parent)
@@ -105,7 +110,12 @@ MainWindow::~MainWindow() { m_app.SetUserInterface(nullptr); }
 void MainWindow::WireCommands() {
   ActionRegistry& actions = *m_actions;
   auto wire = [this, &actions](Action action, std::function<void()> command) {
-    actions.SetHandler(action, [this, command] { RunCommand(command); });
+    if (std::find(std::begin(kSlowWithoutBusyText), std::end(kSlowWithoutBusyText), action) !=
+        std::end(kSlowWithoutBusyText)) {
+      actions.SetHandler(action, [this, command] { RunWithWaitCursor(command); });
+    } else {
+      actions.SetHandler(action, [this, command] { RunCommand(command); });
+    }
   };
   wire(Action::OpenGame, [this] { OpenGame(m_app); });
   wire(Action::CloseGame, [this] { CloseGameCommand(m_app); });
@@ -146,6 +156,18 @@ void MainWindow::RunCommand(const std::function<void()>& command) {
   }
   // Check marks toggled by a click come back from the command states.
   CommandStatesChanged();
+}
+
+void MainWindow::RunWithWaitCursor(const std::function<void()>& command) {
+  if (m_waitCursor) {
+    RunCommand(command);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_waitCursor = true;
+  RunCommand(command);
+  m_waitCursor = false;
+  QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::ViewResized() {
@@ -214,6 +236,11 @@ void MainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { m_placement.FitFrame(); });
 }
 
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  m_placement.HoldMinimum();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (m_closed) {
     event->accept();
@@ -233,8 +260,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // What the core asks of the window
 
 MessageResult MainWindow::ShowMessage(const QString& text, MessageStyle style) {
+  // A box is answered with the normal cursor; a command's wait cursor comes back after it.
   m_view->Busy()->RestoreCursor();
-  return RunMessageBox(this, kTitle, text, style);
+  const bool waiting = m_waitCursor;
+  if (waiting) QApplication::restoreOverrideCursor();
+  const MessageResult result = RunMessageBox(this, kTitle, text, style);
+  if (waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
+  return result;
 }
 
 void MainWindow::ShowBusy(const QString& text) {
@@ -301,7 +333,9 @@ void MainWindow::ClearView() { m_view->ClearView(); }
 
 void MainWindow::LayoutView() {
   if (isMinimized()) return;
-  m_view->LayoutArea();
+  // Only a new size starts the picture from its corner again; a layout for any other reason,
+  // such as coming back from a message box, keeps where the user scrolled to.
+  const bool resized = m_view->LayoutArea();
   m_zoom->ShowLevel(m_app.Game.ZoomLevel);
 
   const GameState& game = m_app.Game;
@@ -309,7 +343,7 @@ void MainWindow::LayoutView() {
     if (game.PreviewActive) {
       DrawPreview(false);
     } else {
-      ShowContainer(true);
+      ShowContainer(resized);
     }
   }
   if (!game.GameOpen) {

@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow, public UserInterface {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -72,6 +73,8 @@ class MainWindow : public QMainWindow, public UserInterface {
   // modal box lets them through) lay the view out only after it, so they never rewrite a
   // slot's geometry halfway through a command.
   void RunCommand(const std::function<void()>& command);
+  // The same with the wait cursor, for a command that works a while without a busy text.
+  void RunWithWaitCursor(const std::function<void()>& command);
   void ViewResized();
   void ViewScrolled(Qt::Orientation orientation, int value);
   void ChooseLanguage(int index);
@@ -94,6 +97,7 @@ class MainWindow : public QMainWindow, public UserInterface {
   bool m_closed = false;
   bool m_shown = false;
   bool m_lostToOwnWindow = false;
+  bool m_waitCursor = false;  // RunWithWaitCursor's cursor is up
 };
 
 }  // namespace qor

@@ -1,9 +1,44 @@
 #include "editor/MessagePrompt.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <vector>
 
 namespace qor {
+namespace {
+
+const char* const kMessageProperty = "qorMessage";
+// Between a label and its value in the error box's lines.
+const QString kLabelSeparator = QStringLiteral("\t : ");
+
+// Rows of label and value as a table, so the values line up whatever the labels' widths; the
+// other lines stay lines. Nothing when no line has the label layout.
+QString AsTable(const QString& text) {
+  if (!text.contains(kLabelSeparator)) return {};
+  const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
+  QString html;
+  bool inTable = false;
+  for (const QString& line : lines) {
+    const qsizetype at = line.indexOf(kLabelSeparator);
+    if (at < 0) {
+      if (inTable) html += QStringLiteral("</table>");
+      inTable = false;
+      html += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(line.toHtmlEscaped());
+      continue;
+    }
+    if (!inTable) html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+    inTable = true;
+    html += QStringLiteral("<tr><td>%1</td><td>&nbsp;:&nbsp;</td><td>%2</td></tr>")
+                .arg(line.left(at).toHtmlEscaped(),
+                     line.mid(at + kLabelSeparator.size()).toHtmlEscaped());
+  }
+  if (inTable) html += QStringLiteral("</table>");
+  return html;
+}
+
+}  // namespace
+
+QString MessageText(const QMessageBox& box) { return box.property(kMessageProperty).toString(); }
 
 MessageResult RunMessageBox(QWidget* owner, const QString& caption, const QString& text,
                             MessageStyle style) {
@@ -27,6 +62,11 @@ MessageResult RunMessageBox(QWidget* owner, const QString& caption, const QStrin
   }
   QMessageBox box(icon, caption, text, QMessageBox::NoButton, owner);
   box.setObjectName(QStringLiteral("messageBox"));
+  box.setProperty(kMessageProperty, text);
+  if (const QString table = AsTable(text); !table.isEmpty()) {
+    box.setTextFormat(Qt::RichText);
+    box.setText(table);
+  }
   struct Choice {
     MessageResult result;
     QMessageBox::StandardButton button;

@@ -1,5 +1,6 @@
 #include "editor/StatusPanels.h"
 
+#include <QHBoxLayout>
 #include <algorithm>
 
 #include "editor/Icons.h"
@@ -10,7 +11,7 @@ namespace {
 enum class Sizing { Fixed, Grows, Rest };
 
 struct PanelDesign {
-  int width;  // pixels at 96 dots per inch
+  const char* widest;  // the widest text the panel shows; none for an image panel
   Sizing sizing;
   bool inset;
   Qt::Alignment alignment;
@@ -20,22 +21,36 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 
 constexpr std::array<PanelDesign, StatusPanels::kPanels> kDesign = {{
-    {18, Sizing::Fixed, false, kCentre},
-    {65, Sizing::Grows, true, kLeft},
-    {47, Sizing::Grows, true, kLeft},
-    {47, Sizing::Grows, true, kLeft},
-    {65, Sizing::Grows, true, kLeft},
-    {47, Sizing::Grows, true, kLeft},
-    {47, Sizing::Fixed, true, kLeft},
-    {70, Sizing::Grows, true, kLeft},
-    {0, Sizing::Rest, false, kLeft},
-    {18, Sizing::Fixed, false, kCentre},
-    {29, Sizing::Grows, true, kLeft},
-    {29, Sizing::Grows, true, kLeft},
-    {29, Sizing::Grows, true, kCentre},
+    {nullptr, Sizing::Fixed, false, kCentre},
+    {"1024 x 768", Sizing::Grows, true, kLeft},
+    {"X: 1024", Sizing::Grows, true, kLeft},
+    {"Y: 1024", Sizing::Grows, true, kLeft},
+    {"1024 x 768", Sizing::Grows, true, kLeft},
+    {"X: 1024", Sizing::Grows, true, kLeft},
+    {"Y: 1024", Sizing::Fixed, true, kLeft},
+    {"1024 x 768", Sizing::Grows, true, kLeft},
+    {"", Sizing::Rest, false, kLeft},
+    {nullptr, Sizing::Fixed, false, kCentre},
+    {"256", Sizing::Grows, true, kLeft},
+    {"256", Sizing::Grows, true, kLeft},
+    {"256", Sizing::Grows, true, kCentre},
 }};
 
-constexpr int kBarHeight = 20;
+// The bar keeps five pixels above and below its items; the images need sixteen.
+constexpr int kBarHeight = 21;
+// The panels' captions are smaller than the menus' and the bevels two pixels apart, so that
+// all thirteen fit the narrowest window.
+constexpr double kCaptionPoints = 8;
+constexpr int kGap = 2;
+constexpr int kIndent = 2;
+constexpr int kImagePanelWidth = 18;
+
+// Wide enough for its widest text, indented on both sides, inside its bevel.
+int DesignWidth(const QLabel& panel, const PanelDesign& design) {
+  if (!design.widest) return kImagePanelWidth;
+  return panel.fontMetrics().horizontalAdvance(QString::fromLatin1(design.widest)) + 2 * kIndent +
+         2 * panel.frameWidth();
+}
 
 }  // namespace
 
@@ -44,28 +59,42 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
   setFixedHeight(kBarHeight);
   // The panels draw their own bevels; the bar's item frames would double them.
   setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+  // The window's edges resize it; a grip would take the last panel's room.
+  setSizeGripEnabled(false);
+
+  // The bar's own spacing between items is too wide for thirteen panels: they share one row.
+  auto* row = new QWidget(this);
+  row->setObjectName(QStringLiteral("statusRow"));
+  auto* layout = new QHBoxLayout(row);
+  // The bar keeps two pixels before the first panel; the last one gets the same.
+  layout->setContentsMargins(0, 0, kGap, 0);
+  layout->setSpacing(kGap);
+  QFont captions = font();
+  captions.setPointSizeF(kCaptionPoints);
   for (int n = 1; n <= kPanels; ++n) {
     const PanelDesign& design = kDesign[static_cast<std::size_t>(n - 1)];
-    auto* panel = new QLabel(this);
+    auto* panel = new QLabel(row);
     panel->setObjectName(QStringLiteral("statusPanel%1").arg(n));
+    panel->setFont(captions);
     panel->setAlignment(design.alignment);
     panel->setFrameStyle(design.inset ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
-    panel->setIndent(3);
+    panel->setIndent(kIndent);
     switch (design.sizing) {
       case Sizing::Fixed:
-        panel->setFixedWidth(design.width);
+        panel->setFixedWidth(DesignWidth(*panel, design));
         break;
       case Sizing::Grows:
-        panel->setMinimumWidth(design.width);
+        panel->setMinimumWidth(DesignWidth(*panel, design));
         panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         break;
       case Sizing::Rest:
         panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         break;
     }
-    addWidget(panel, design.sizing == Sizing::Rest ? 1 : 0);
+    layout->addWidget(panel, design.sizing == Sizing::Rest ? 1 : 0);
     m_panels[static_cast<std::size_t>(n - 1)] = panel;
   }
+  addWidget(row, 1);
 }
 
 void StatusPanels::SetText(int n, const QString& text) {
@@ -75,7 +104,7 @@ void StatusPanels::SetText(int n, const QString& text) {
   // A growing panel widens to its text and never shrinks below its design width.
   const PanelDesign& design = kDesign[static_cast<std::size_t>(n - 1)];
   if (design.sizing == Sizing::Grows) {
-    panel->setMinimumWidth(std::max(design.width, panel->sizeHint().width()));
+    panel->setMinimumWidth(std::max(DesignWidth(*panel, design), panel->sizeHint().width()));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/Placement.h"
 
@@ -23,14 +24,31 @@ void WindowPlacement::Restore() {
 }
 
 void WindowPlacement::FitFrame() {
-  const QSize frame = m_window.frameGeometry().size() - m_window.geometry().size();
-  m_window.setMinimumSize(MinimumWindowSize() - frame);
+  const QSize inner =
+      MinimumInnerSize(m_window.frameGeometry().size() - m_window.geometry().size());
+  m_window.setMinimumSize(inner);
+  // The frame as counted: none when the window manager has not told it yet.
+  const QSize frame = MinimumWindowSize() - inner;
   if (m_outer.isNull() || m_window.windowState() != Qt::WindowNoState) return;
   if (!frame.isNull()) {
     m_window.resize(m_outer.size() - frame);
     m_window.move(m_outer.topLeft());
   }
   m_outer = QRect();
+}
+
+void WindowPlacement::HoldMinimum() {
+  if (m_window.windowState() != Qt::WindowNoState) return;
+  // The bars' own minimum counts too: no panel or button may be cut off.
+  const QSize least = m_window.minimumSize().expandedTo(m_window.minimumSizeHint());
+  const QSize size = m_window.size();
+  if (size.width() >= least.width() && size.height() >= least.height()) return;
+  // Later, not inside the resize that is being delivered.
+  QTimer::singleShot(0, &m_window, [this, least] {
+    if (m_window.windowState() == Qt::WindowNoState) {
+      m_window.resize(m_window.size().expandedTo(least));
+    }
+  });
 }
 
 void WindowPlacement::Save() {

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the main window where it was last closed, in the state it had, and stores its place
 // again when it closes. The stored sizes are outer sizes; once the window manager's frame is
-// known the inside is made to fit them.
+// known the inside is made to fit them. It also keeps the window at its minimum size when no
+// window manager does.
 
 #include <QMainWindow>
 #include <QRect>
@@ -18,6 +19,8 @@ class WindowPlacement {
   void Restore();
   // Once the window is shown and has its frame.
   void FitFrame();
+  // After every resize: a window made smaller than its minimum grows back to it.
+  void HoldMinimum();
   void Save();
 
  private:

@@ -57,8 +57,14 @@ QString FingerprintDigits(const QByteArray& bytes) {
 std::optional<int> StoredResolution(const QString& folder) {
   const QString path = StateFilePath(folder);
   if (!FileExists(path)) return std::nullopt;
-  const StateFile state = ReadStateFile(path);
-  return state.Valid() ? state.Resolution : 0;
+  // Browsing needs only the resolution and both check values; a file too short for the rest
+  // is refused when the game is opened, not while the user walks past it.
+  BinaryFile file(path, BinaryFile::Mode::Read);
+  if (file.Length() < StateFile::kCheckCopyOffset + 2) return 0;
+  const auto resolution = file.ReadValueAt<std::uint8_t>(StateFile::kResolutionOffset);
+  const auto check = file.ReadValueAt<std::int16_t>(StateFile::kCheckOffset);
+  const auto checkCopy = file.ReadValueAt<std::int16_t>(StateFile::kCheckCopyOffset);
+  return check == checkCopy ? resolution : 0;
 }
 
 QString MenuPaletteName(const QString& folder) {

@@ -23,7 +23,8 @@ bool IsExcludedRelease(const QString& folder);
 QString FingerprintDigits(const QByteArray& bytes);
 
 // The resolution the state file records (0 for "guimain.rx", 1 for the 1024 x 768 container;
-// 0 when the file is not valid), or nothing when the game was never prepared.
+// 0 when the file is not valid or too short to hold both check values), or nothing when the
+// game was never prepared. Reads only the file's first 15 bytes.
 std::optional<int> StoredResolution(const QString& folder);
 
 // The menu palette file's name in "data/gfx/" ("setup.bbm" before "setup.lbm"), or an empty

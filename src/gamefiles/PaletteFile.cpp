@@ -12,9 +12,9 @@
 namespace qor {
 namespace {
 
-constexpr std::int64_t kColourMapOffset = 48;
-constexpr std::int64_t kColourMapSize = 3 * kPaletteSize;
-constexpr std::int64_t kColourMapEnd = kColourMapOffset + kColourMapSize;
+constexpr std::int64_t kColourMapOffset = kPaletteColourMapOffset;
+constexpr std::int64_t kColourMapSize = kPaletteColourMapEnd - kPaletteColourMapOffset;
+constexpr std::int64_t kColourMapEnd = kPaletteColourMapEnd;
 
 const QString kSetupBbm = QStringLiteral("data/gfx/setup.bbm");
 const QString kSetupLbm = QStringLiteral("data/gfx/setup.lbm");

@@ -3,9 +3,16 @@
 // whose 768-byte colour map sits at a fixed offset. The editor reads the map into the base
 // palette when a game is opened and writes the final palette back into it, in place.
 
+#include <cstdint>
+
 #include "model/Model.h"
 
 namespace qor {
+
+// The colour map's place in the file; a file that ends before the map's last byte is not one
+// the editor may write into.
+inline constexpr std::int64_t kPaletteColourMapOffset = 48;
+inline constexpr std::int64_t kPaletteColourMapEnd = kPaletteColourMapOffset + 3 * kPaletteSize;
 
 // Reads the colour map of the game's menu palette into the base palette and FilePalette,
 // then marks the fixed, reserved and shade entries and sets the Remap column that moves

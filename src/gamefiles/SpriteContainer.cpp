@@ -85,46 +85,58 @@ void WriteEntry(Model& model, int slot, BinaryFile& container) {
 
 }  // namespace
 
+std::optional<std::vector<RxEntry>> ReadContainerIndex(const QString& path) {
+  BinaryFile file(path, BinaryFile::Mode::Read);
+  const std::int64_t length = file.Length();
+  const auto entryCount = file.ReadValueAt<std::int32_t>(0);
+  // A negative count or one larger than the file cannot describe this file.
+  if (entryCount < 0 || entryCount > length) return std::nullopt;
+
+  // Presence bytes the file is too short to hold read as absent.
+  QByteArray presence(entryCount, '\0');
+  const std::int64_t stored = std::min<std::int64_t>(entryCount, length - kPresenceOffset);
+  if (stored > 0) file.ReadAt(kPresenceOffset, presence.data(), stored);
+  int present = 0;
+  for (const char byte : presence) {
+    if (byte != 0 && byte != 1) return std::nullopt;
+    present += byte;
+  }
+  if (present == 0) throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
+
+  std::vector<RxEntry> index(static_cast<std::size_t>(present));
+  std::int64_t offset = kPresenceOffset + entryCount;
+  for (RxEntry& entry : index) {
+    entry.RecordOffset = offset;
+    // A record that does not fit in the file, or has a negative size, is a bad container.
+    if (offset + RxEntry::kHeaderSize > length) return std::nullopt;
+    unsigned char header[RxEntry::kHeaderSize];
+    file.ReadAt(offset, header, sizeof header);
+    entry.Width = qFromLittleEndian<std::int16_t>(header);
+    entry.Height = qFromLittleEndian<std::int16_t>(header + 2);
+    entry.Value1 = qFromLittleEndian<std::int32_t>(header + 4);
+    entry.Value2 = qFromLittleEndian<std::int32_t>(header + 8);
+    if (entry.Width < 0 || entry.Height < 0) return std::nullopt;
+    offset = entry.PixelOffset() + entry.PixelCount();
+    if (offset > length) return std::nullopt;
+  }
+  return index;
+}
+
+bool SameEntrySizes(const std::vector<RxEntry>& a, const std::vector<RxEntry>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RxEntry& x, const RxEntry& y) {
+    return x.Width == y.Width && x.Height == y.Height;
+  });
+}
+
 bool PopulateGraphics(Model& model) {
   const QString& path = model.Game.ContainerPath;
   if (!FileExists(path)) return false;
 
   bool populated = false;
   Trapped(model, QStringLiteral("modImages_PopulateGraphics"), [&] {
-    BinaryFile file(path, BinaryFile::Mode::Read);
-    const std::int64_t length = file.Length();
-    const auto entryCount = file.ReadValueAt<std::int32_t>(0);
-    // A negative count or one larger than the file cannot describe this file.
-    if (entryCount < 0 || entryCount > length) return;
-
-    // Presence bytes the file is too short to hold read as absent.
-    QByteArray presence(entryCount, '\0');
-    const std::int64_t stored = std::min<std::int64_t>(entryCount, length - kPresenceOffset);
-    if (stored > 0) file.ReadAt(kPresenceOffset, presence.data(), stored);
-    int present = 0;
-    for (const char byte : presence) {
-      if (byte != 0 && byte != 1) return;
-      present += byte;
-    }
-    if (present == 0) throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
-
-    std::vector<RxEntry> index(static_cast<std::size_t>(present));
-    std::int64_t offset = kPresenceOffset + entryCount;
-    for (RxEntry& entry : index) {
-      entry.RecordOffset = offset;
-      // A record that does not fit in the file, or has a negative size, is a bad container.
-      if (offset + RxEntry::kHeaderSize > length) return;
-      unsigned char header[RxEntry::kHeaderSize];
-      file.ReadAt(offset, header, sizeof header);
-      entry.Width = qFromLittleEndian<std::int16_t>(header);
-      entry.Height = qFromLittleEndian<std::int16_t>(header + 2);
-      entry.Value1 = qFromLittleEndian<std::int32_t>(header + 4);
-      entry.Value2 = qFromLittleEndian<std::int32_t>(header + 8);
-      if (entry.Width < 0 || entry.Height < 0) return;
-      offset = entry.PixelOffset() + entry.PixelCount();
-      if (offset > length) return;
-    }
-    model.Game.ContainerIndex = std::move(index);
+    std::optional<std::vector<RxEntry>> index = ReadContainerIndex(path);
+    if (!index) return;
+    model.Game.ContainerIndex = std::move(*index);
     populated = true;
   });
   return populated;

@@ -3,10 +3,21 @@
 // present entry. The editor reads the index, reads single entries into slots and writes a
 // slot's picture back into its entry in place, never changing the file's size.
 
+#include <optional>
+#include <vector>
+
 #include "model/Model.h"
 #include "platform/BinaryFile.h"
 
 namespace qor {
+
+// Reads the index of the container at path: its present entries in file order. Nothing for a
+// malformed index; failures to read throw QorError, as does an index without a present entry.
+std::optional<std::vector<RxEntry>> ReadContainerIndex(const QString& path);
+
+// Whether two indexes have the same number of entries and every entry the same width and
+// height: how a rollback copy is known to be of a container.
+bool SameEntrySizes(const std::vector<RxEntry>& a, const std::vector<RxEntry>& b);
 
 // Reads the index of the container at ContainerPath into ContainerIndex. False without a
 // message for a missing file or a malformed index; other failures are reported.

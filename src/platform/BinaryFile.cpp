@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/FileFaults.h"
 #include "platform/GamePath.h"
 #include "platform/QorError.h"
 
@@ -24,6 +25,9 @@ BinaryFile::BinaryFile(const QString& path, Mode mode) : m_path(ResolvePath(path
   m_file.setFileName(m_path);
   if (!m_file.exists()) {
     throw QorError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(m_path));
+  }
+  if (mode == Mode::Update && WriteRefused(m_path)) {
+    throw QorError(kErrPermission, QStringLiteral("Permission denied (open: %1)").arg(m_path));
   }
   const QIODevice::OpenMode flags =
       mode == Mode::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::ExistingOnly;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/BinaryFile.h"
+#include "platform/FileFaults.h"
 #include "platform/GamePath.h"
 #include "platform/QorError.h"
 
@@ -35,9 +36,8 @@ QorError SystemError(int error, const QString& what, const QString& path) {
   }
 }
 
-QString FolderOf(const QString& path) {
-  const int slash = path.lastIndexOf(QLatin1Char('/'));
-  return slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
+QorError Refused(const QString& what, const QString& path) {
+  return QorError(kErrPermission, QStringLiteral("Permission denied (%1: %2)").arg(what, path));
 }
 
 // Writes were checked as they went, so a failed commit is a failed rename unless the save
@@ -63,6 +63,17 @@ QorError CommitError(const QSaveFile& file) {
 
 }  // namespace
 
+QString FolderOf(const QString& path) {
+  const int slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
+}
+
+bool CanWrite(const QString& path) {
+  const QString resolved = ResolvePath(path);
+  const QFileInfo info(resolved);
+  return info.exists() && info.isWritable() && !WriteRefused(resolved);
+}
+
 ReplacementFile::ReplacementFile(const QString& target)
     : m_target(ResolvePath(target)), m_file(m_target) {
   const QFileInfo info(m_target);
@@ -72,6 +83,8 @@ ReplacementFile::ReplacementFile(const QString& target)
         QStringLiteral("Path/File access error (a folder is in the way): %1").arg(m_target));
   }
   m_targetExisted = info.exists();
+  if (WriteRefused(m_target)) throw Refused(QStringLiteral("replace"), m_target);
+  if (WriteRefused(FolderOf(m_target))) throw Refused(QStringLiteral("create in"), m_target);
   // QSaveFile refuses a read-only target with a bare write error.
   if (m_targetExisted && !info.isWritable()) {
     throw QorError(
@@ -85,6 +98,7 @@ ReplacementFile::ReplacementFile(const QString& target)
 ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::Write(const QByteArray& bytes) {
+  m_prepared = false;
   if (m_file.write(bytes) != bytes.size()) throw FileError(m_file, QStringLiteral("write"));
 }
 
@@ -109,7 +123,8 @@ void ReplacementFile::KeepPermissionsOf(const QString& path) {
   m_permissions = QFile::permissions(path);
 }
 
-void ReplacementFile::Commit() {
+void ReplacementFile::Prepare() {
+  if (m_prepared) return;
   if (!m_file.flush()) throw FileError(m_file, QStringLiteral("flush"));
   // QSaveFile::commit ignores a failed sync, and content that never reached the disk must
   // not take the target's place.
@@ -118,6 +133,11 @@ void ReplacementFile::Commit() {
   if (!m_targetExisted && m_permissions && !m_file.setPermissions(*m_permissions)) {
     throw FileError(m_file, QStringLiteral("set permissions"));
   }
+  m_prepared = true;
+}
+
+void ReplacementFile::Commit() {
+  Prepare();
   if (!m_file.commit()) throw CommitError(m_file);
   // QSaveFile writes through a symbolic link, so the changed name is in the link's folder.
   const QString replaced = QFileInfo(m_target).canonicalFilePath();
@@ -130,6 +150,29 @@ void CopyFileReplacing(const QString& source, const QString& target) {
   file.Commit();
 }
 
+void CopyFileInPlace(const QString& source, const QString& target) {
+  QFile input(ResolvePath(source));
+  if (!input.exists()) {
+    throw QorError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(input.fileName()));
+  }
+  if (!input.open(QIODevice::ReadOnly)) throw FileError(input, QStringLiteral("open"));
+  BinaryFile output(target, BinaryFile::Mode::Update);
+  // A copy of another size is not this file's, and writing it would grow or cut the file.
+  if (input.size() != output.Length()) {
+    throw QorError(kErrInvalidCall,
+                   QStringLiteral("Invalid procedure call or argument (%1 is not the size of %2)")
+                       .arg(input.fileName(), output.Path()));
+  }
+  std::int64_t offset = 0;
+  while (!input.atEnd()) {
+    const QByteArray chunk = input.read(kCopyChunk);
+    if (chunk.isEmpty()) throw FileError(input, QStringLiteral("read"));
+    output.WriteAt(offset, chunk.constData(), chunk.size());
+    offset += chunk.size();
+  }
+  output.Sync();
+}
+
 void WriteFileReplacing(const QString& target, const QByteArray& bytes) {
   ReplacementFile file(target);
   file.Write(bytes);
@@ -139,6 +182,7 @@ void WriteFileReplacing(const QString& target, const QByteArray& bytes) {
 void RemoveFileIfPresent(const QString& path) {
   const QString resolved = ResolvePath(path);
   if (!FileExists(resolved)) return;
+  if (WriteRefused(FolderOf(resolved))) throw Refused(QStringLiteral("delete"), resolved);
   QFile file(resolved);
   if (!file.remove()) throw FileError(file, QStringLiteral("delete"));
   SyncFolder(FolderOf(resolved));

@@ -28,7 +28,11 @@ class ReplacementFile {
   // Appends the whole content of source; a new target takes the source's permissions unless
   // KeepPermissionsOf named others.
   void CopyFrom(const QString& source);
-  // Flushes the content to the disk, puts it in place of the target and flushes the folder.
+  // Flushes the content to the disk, so that what is left for Commit is the rename. Files
+  // replaced together are all prepared before any is committed.
+  void Prepare();
+  // Prepares when that was not done, puts the content in place of the target and flushes the
+  // folder.
   void Commit();
   // The permissions the target gets when it does not exist yet.
   void KeepPermissionsOf(const QString& path);
@@ -37,11 +41,23 @@ class ReplacementFile {
   QString m_target;
   QSaveFile m_file;
   bool m_targetExisted = false;
+  bool m_prepared = false;
   std::optional<QFileDevice::Permissions> m_permissions;
 };
 
+// The folder a path names a file in, with its trailing "/".
+QString FolderOf(const QString& path);
+
+// Whether the existing file or folder may be written: the user may write it and no test
+// refusal (platform/FileFaults.h) turns it down.
+bool CanWrite(const QString& path);
+
 // Copies source over target, replacing it.
 void CopyFileReplacing(const QString& source, const QString& target);
+
+// Writes the content of source into target in place, from its first byte, and flushes it to
+// the disk; both must have the same size. Needs no room on the disk beyond the target's own.
+void CopyFileInPlace(const QString& source, const QString& target);
 
 // Writes bytes as the whole new content of target.
 void WriteFileReplacing(const QString& target, const QByteArray& bytes);

@@ -9,6 +9,7 @@ constexpr float kTwipsPerPixelX = 15.0f;
 constexpr float kTwipsPerPixelY = 15.0f;
 
 // Every conversion of a real number to a whole number rounds halves to the even neighbour.
+// Numbers beyond int's range give its nearest end, not a number gives 0.
 int RoundHalfEven(double value);
 
 // Whole screen pixels of a length in twips, on each axis.

@@ -20,25 +20,10 @@ using test::kHighContainer;
 using test::kLowContainer;
 using test::kPalette;
 using test::kPaletteCopy;
+using test::Patch;
+using test::TemporaryFiles;
 
 // Every file below the folder whose name marks it as a leftover temporary file.
-QStringList TemporaryFiles(const QString& folder) {
-  QStringList found;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (path.endsWith(QStringLiteral(".tmp"))) found << path;
-  }
-  return found;
-}
-
-void Patch(const QString& path, int offset, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(file.seek(offset));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 class GameCommandsTest : public GameFixture {
  protected:
   // The editor holds a change the game does not have yet.
@@ -216,15 +201,24 @@ TEST_F(GameCommandsTest, AnInvalidStateFileRefusesTheOpening) {
     Open(folder);
     ASSERT_TRUE(app.Game.GameOpen);
     Patch(StateFilePath(folder), c.offset, c.bytes);
+    const QByteArray state = Bytes(folder, QStringLiteral("MNX.dat"));
     ui.messages.clear();
+    ui.Answer(MessageResult::Ok);
+    ui.Answer(MessageResult::No);
 
     Open(folder);
 
     EXPECT_FALSE(app.Game.GameOpen);
     EXPECT_FALSE(ui.busyShown);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ShownMessage(c.message, MessageStyle::Critical));
+    // The refusal, then the offer to put the originals back, declined.
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, app.Language[c.message]);
+    EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
+    EXPECT_EQ(ui.messages[1].text, kRestoreDamagedGameText);
     EXPECT_EQ(Marker(folder), QStringLiteral("True"));
+    EXPECT_EQ(Bytes(folder, QStringLiteral("MNX.dat")), state);
+    EXPECT_TRUE(Exists(folder, kContainerCopy));
+    EXPECT_TRUE(Exists(folder, kPaletteCopy));
     EXPECT_TRUE(app.Buffer(kBackgroundSlot).IsEmpty());
   }
 }

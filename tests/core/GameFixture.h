@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 
@@ -22,6 +23,25 @@
 #include "support/TempGame.h"
 
 namespace qor::test {
+
+// Temporary files left below folder by replacing writes.
+inline QStringList TemporaryFiles(const QString& folder) {
+  QStringList found;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (path.endsWith(QStringLiteral(".tmp"))) found << path;
+  }
+  return found;
+}
+
+// Overwrites bytes of a file at offset, as damage from outside would.
+inline void Patch(const QString& path, int offset, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.seek(offset));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
 
 // The folder dialog: activation, a move to the chosen folder, the resolution option and OK.
 // A refused folder is then cancelled, as the user is left with nothing else to do.

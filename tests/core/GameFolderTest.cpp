@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -157,12 +161,101 @@ TEST_F(GameFolderTest, StateFileFixesTheResolution) {
   }
 }
 
+// Browsing reads only bytes 2 to 14 of the state file: one too short for both check values
+// counts as not valid, without an error box, so it does not stop the user walking past; a
+// longer one is read whatever its length (opening refuses the short ones later).
+TEST_F(GameFolderTest, BrowsingReadsTheStateFileOnlyUpToTheCheckValues) {
+  const QByteArray whole = State(1234, 1234, 1).ToBytes();
+  const std::pair<int, int> cases[] = {{0, 0}, {3, 0}, {14, 0}, {15, 1}, {1038, 1}, {1039, 1}};
+  const QString folder = MakeGame(QStringLiteral("ORN"));
+  for (const auto& [length, resolution] : cases) {
+    SCOPED_TRACE(length);
+    Write(folder, QStringLiteral("MNX.dat"), whole.left(length));
+    EXPECT_EQ(StoredResolution(folder), resolution);
+    ResetFolderChoice(browse);
+    EXPECT_TRUE(Check(folder));
+    EXPECT_FALSE(browse.ResolutionEnabled);
+    EXPECT_EQ(browse.LowResolutionChecked, resolution == 0);
+    EXPECT_EQ(browse.HighResolutionChecked, resolution == 1);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A state file that cannot even be opened is still reported, and the folder refused.
 TEST_F(GameFolderTest, UnreadableStateFileIsReportedAndRefused) {
   const QString folder = MakeGame(QStringLiteral("ZAR"));
-  Write(folder, QStringLiteral("MNX.dat"), QByteArray(10, '\0'));
+  // A socket in the file's place exists but opens for no one, not even root.
+  const QByteArray path = QFile::encodeName(StateFilePath(folder));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
   EXPECT_FALSE(Check(folder));
+  ::close(socket);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(ShownError(QStringLiteral("frmBrowse_CheckPath")));
+}
+
+// A row picked with a click is checked like a folder walked into, but the focus stays in the
+// list so the arrow keys go on working.
+TEST_F(GameFolderTest, PickingARowChecksItAndLeavesTheFocus) {
+  const QString folder = MakeGame(QStringLiteral("ORN"));
+  ResetFolderChoice(browse);
+  FolderChoiceSelected(app, browse, folder);
+  EXPECT_FALSE(browse.ResolutionVisible) << "nothing is checked before activation";
+
+  FolderChoiceMoved(app, browse, BeginFolderChoice(app, browse));
+  ASSERT_EQ(browse.FocusTarget, GameFolderChoice::Focus::Ok);
+  FolderChoiceSelected(app, browse, folder.chopped(1));
+  EXPECT_EQ(app.Game.GameFolder, folder);
+  EXPECT_EQ(app.Game.Edition, kEditionOrn);
+  EXPECT_TRUE(browse.ResolutionVisible);
+  EXPECT_EQ(browse.FocusTarget, GameFolderChoice::Focus::None);
+}
+
+// Typed and pasted paths: the folder they name, or nothing when there is none.
+TEST_F(GameFolderTest, TypedPathsNameAnExistingFolder) {
+  const QString home = games.File(QStringLiteral("home"));
+  const QString qor = home + QStringLiteral("/Games/Qor");
+  const QString driveC = home + QStringLiteral("/.wine/drive_c");
+  QDir().mkpath(qor);
+  QDir().mkpath(driveC + QStringLiteral("/Games/Qor"));
+  Write(qor, QStringLiteral("QN_ZAR.exe"), "MZ");
+  struct Case {
+    QString typed;
+    QString shown;
+    QString folder;  // empty: nothing there, the user hears a beep
+  };
+  const Case cases[] = {
+      {qor, home, qor},
+      {qor + QStringLiteral("//"), home, qor},
+      {QStringLiteral("  '") + qor + QStringLiteral("'  "), home, qor},
+      {QLatin1Char('"') + qor + QLatin1Char('"'), home, qor},
+      {QStringLiteral("file://") + qor, home, qor},
+      {QStringLiteral("~/Games/Qor"), driveC, qor},
+      {QStringLiteral("~"), driveC, home},
+      {QStringLiteral("Qor"), home + QStringLiteral("/Games"), qor},
+      {QStringLiteral(".."), qor, home + QStringLiteral("/Games")},
+      {QStringLiteral("~/games/QOR"), home, qor},
+      {QStringLiteral("~/Games/Qor/QN_ZAR.exe"), home, qor},
+      {QStringLiteral("C:\\Games\\Qor"), driveC, driveC + QStringLiteral("/Games/Qor")},
+      {QStringLiteral("C:\\Games\\Qor"), home, QString()},
+      {QStringLiteral("~/Games/Missing"), home, QString()},
+      {QStringLiteral("Missing"), qor, QString()},
+      {QStringLiteral("   "), home, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString() + " in " + c.shown.toStdString());
+    EXPECT_EQ(TypedFolder(c.typed, c.shown, home), c.folder);
+    // Enter in the field goes by the user's real home folder.
+    if (c.typed.trimmed().startsWith(QLatin1Char('~'))) continue;
+    ui.beeps = 0;
+    EXPECT_EQ(FolderChoiceTyped(app, c.typed, c.shown), c.folder);
+    EXPECT_EQ(ui.beeps, c.folder.isEmpty() ? 1 : 0);
+  }
 }
 
 TEST_F(GameFolderTest, ActivationStartsInTheProgramFolderAndReadsTheStoredChoice) {

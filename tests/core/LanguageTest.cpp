@@ -246,6 +246,36 @@ TEST_F(LanguageTest, StartUpWithoutALanguageFolderRunsOnTheBuiltinTexts) {
   EXPECT_TRUE(app.Language.HelpFile.isEmpty());
 }
 
+TEST_F(LanguageTest, TextsAreReadInTheWindowsCodePage) {
+  struct Case {
+    QByteArray stored;
+    QString text;
+  };
+  const Case cases[] = {
+      {"Preis: 5 \x80", QStringLiteral("Preis: 5 \u20AC")},
+      {"\x93"
+       "Stil\x94 und \x91"
+       "Bild\x92",
+       QStringLiteral("\u201CStil\u201D und \u2018Bild\u2019")},
+      {"1\x96"
+       "2 \x97 \x85",
+       QStringLiteral("1\u20132 \u2014 \u2026")},
+      {"\x8A\x9A\x8E\x9E\x9F \x99", QStringLiteral("\u0160\u0161\u017D\u017E\u0178 \u2122")},
+      {"\x81\x8D\x8F\x90\x9D", QStringLiteral("\u0081\u008D\u008F\u0090\u009D")},
+  };
+  QList<QByteArray> lines = LanguageLines("Deutsch");
+  const int first = TextIndex(TextId::OpenGame);
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) lines[first + i] = cases[i].stored;
+  WriteLanguage(QStringLiteral("Deutsch"), lines);
+
+  ASSERT_TRUE(ReadLanguage(app, QStringLiteral("Deutsch")));
+
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    EXPECT_EQ(app.Language[first + i], cases[i].text) << "entry " << first + i;
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(LanguageTest, ALanguageWithoutItsOwnHelpFileUsesTheEnglishOne) {
   WriteLanguage(QStringLiteral("Deutsch"), LanguageLines("Deutsch"));
   const QString english = ProgramFile(QStringLiteral("Help/QorStyleEditor_English.html"));
@@ -419,7 +449,7 @@ TEST(LanguageFile, TheShippedEnglishSourceMatchesTheBuiltinTexts) {
 
 TEST_F(LanguageTest, TheShippedEnglishFileGivesTheBuiltinTexts) {
   WriteBytes(ProgramFile(QStringLiteral("Language/English.lng")),
-             EncodeLanguageFile(ReadBytes(ShippedSourcePath())));
+             EncodeLanguageFile(SourceToWindows1252(ReadBytes(ShippedSourcePath()))));
 
   InitLanguage(app);
 

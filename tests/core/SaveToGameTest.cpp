@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "GameFixture.h"
+#include "WriteRefusal.h"
 #include "platform/BinaryFile.h"
 
 namespace qor {
@@ -15,6 +18,7 @@ using test::GameFixture;
 using test::kLowContainer;
 using test::kPalette;
 using test::kState;
+using test::RefusedWrites;
 
 constexpr int kColourMapOffset = 48;
 
@@ -214,6 +218,107 @@ TEST_F(SaveToGameTest, AGameFileThatCannotBeWrittenStopsTheSaveBeforeAnyWrite) {
     samplegen::WriteFile(path, original);
   }
   EXPECT_FALSE(app.Game.GameModified[0]);
+}
+
+// Every byte saving writes must land inside its file: a short file, which the write would
+// grow, stops the save before any picture is written, as a read-only one does.
+TEST_F(SaveToGameTest, AShortOrReadOnlyGameFileStopsTheSaveBeforeAnyWrite) {
+  struct Case {
+    const char* name;
+    QString file;
+    qint64 length;  // the file is cut to it; negative: the file is read-only instead
+  };
+  const Case cases[] = {
+      {"state file one byte short", kState, 1038},
+      {"palette file ending inside its colour map", kPalette, 815},
+      {"container ending inside its last picture", kLowContainer, container.size() - 1},
+      {"read-only container", kLowContainer, -1},
+      {"read-only palette file", kPalette, -1},
+      {"read-only state file", kState, -1},
+  };
+  FakeBlend({kBackgroundSlot, kButtonsSlot}, 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = GameFile(folder, c.file);
+    const QByteArray original = Bytes(folder, c.file);
+    std::optional<RefusedWrites> readOnly;
+    if (c.length < 0) {
+      readOnly.emplace(QStringList{path});
+    } else {
+      ASSERT_TRUE(QFile::resize(path, c.length));
+    }
+    ui.messages.clear();
+
+    SaveToGame(app);
+
+    readOnly.reset();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ShownError(QStringLiteral("frmStydleEditor_mnuFileSave")));
+    EXPECT_FALSE(ui.busyShown);
+    ExpectFilesUnchanged(c.file);
+    EXPECT_EQ(Bytes(folder, c.file), c.length < 0 ? original : original.left(c.length));
+    samplegen::WriteFile(path, original);
+  }
+  EXPECT_FALSE(app.Game.GameModified[0]);
+}
+
+// A picture SaveImage refuses was not written: the state file and the flags must not say so,
+// or closing would not ask to save a style the game does not hold.
+TEST_F(SaveToGameTest, APictureThatFailsToBeWrittenStaysUnsaved) {
+  const auto wrongSize = [](AppState& a) {
+    PictureBuffer& logo = a.Buffer(kLogoSlot + kWorkingOffset);
+    logo = Dib(logo.Width() - 1, logo.Height());
+  };
+  struct Case {
+    const char* name;
+    std::function<void(AppState&)> breakLogo;
+    bool savedBefore;  // an earlier save wrote the Logo
+  };
+  const Case cases[] = {
+      {"picture of another size than its entry", wrongSize, false},
+      {"entry the container does not have",
+       [](AppState& a) { a.Slot(kLogoSlot + kWorkingOffset).EntryIndex = 100000; }, false},
+      {"picture an earlier save wrote", wrongSize, true},
+  };
+  constexpr int kLogoByte = 4 + kLogoSlot;
+  constexpr int kBackgroundByte = 4 + kBackgroundSlot;
+  const QByteArray logo = EntryPixels(app.Slot(kLogoSlot).EntryIndex);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBlend({kBackgroundSlot, kLogoSlot}, 20);
+    if (c.savedBefore) {
+      samplegen::WriteFile(GameFile(folder, kState),
+                           Bytes(folder, kState).replace(kLogoByte, 1, "\1", 1));
+      app.Game.GameModified[kLogoSlot] = app.Game.GameModified[0] = true;
+    }
+    c.breakLogo(app);
+    const bool reloadAllowed = app.Game.ReloadAllowed[kLogoSlot];
+    ui.messages.clear();
+
+    SaveToGame(app);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ShownError(QStringLiteral("modGraphics_SaveImage")));
+    const QByteArray background = EntryPixels(app.Slot(kBackgroundSlot).EntryIndex);
+    EXPECT_EQ(background, QByteArray(background.size(), '\x14'));
+    EXPECT_EQ(EntryPixels(app.Slot(kLogoSlot).EntryIndex), logo);
+    const QByteArray saved = Bytes(folder, kState);
+    EXPECT_EQ(saved[kBackgroundByte], 1);
+    // The bytes describe this save, which did not write the Logo.
+    EXPECT_EQ(saved[kLogoByte], 0);
+    const GameState& game = app.Game;
+    EXPECT_TRUE(game.FromGame[kBackgroundSlot]);
+    EXPECT_FALSE(game.FromGame[kLogoSlot]);
+    EXPECT_EQ(game.GameModified[kLogoSlot], c.savedBefore);
+    EXPECT_EQ(game.ReloadAllowed[kLogoSlot], reloadAllowed);
+
+    ui.messages.clear();
+    ui.Answer(MessageResult::Cancel);
+    EXPECT_FALSE(CloseGame(app));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ShownMessage(TextId::UnsavedStyle, MessageStyle::ExclamationYesNoCancel));
+    EXPECT_TRUE(app.Game.GameOpen);
+  }
 }
 
 }  // namespace

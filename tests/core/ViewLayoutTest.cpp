@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/Placement.h"
 #include "app/Settings.h"
 #include "app/ViewLayout.h"
 #include "app/WindowState.h"
+#include "platform/Twips.h"
 #include "support/TempGame.h"
 
 namespace qor {
@@ -185,6 +189,83 @@ TEST_F(PlacementTest, WritesThePlaceBackInTwips) {
   EXPECT_EQ(ReadSetting(app, QStringLiteral("ClientTop")), QStringLiteral("900"));
   EXPECT_EQ(ReadSetting(app, QStringLiteral("ClientWidth")), QStringLiteral("10500"));
   EXPECT_EQ(ReadSetting(app, QStringLiteral("ClientHeight")), QStringLiteral("7800"));
+}
+
+TEST_F(PlacementTest, APlaceNoScreenCouldShowGivesTheCentredDefault) {
+  const QSize screen(1024, 768);
+  const QRect centred(212, 157, 600, 453);
+  const struct {
+    const char* key;
+    const char* value;
+    QRect expected;
+  } cases[] = {
+      {"ClientTop", "3000000000", centred},
+      {"ClientLeft", "-3000000000", centred},
+      {"ClientTop", "1e300", centred},
+      {"ClientWidth", "1e300", centred},
+      {"ClientHeight", "-1e300", centred},
+      {"ClientWidth", "-9750", centred},
+      {"ClientHeight", "0", centred},
+      {"ClientWidth", "7", centred},                             // less than half a pixel
+      {"ClientWidth", "1500015", centred},                       // 100001 pixels
+      {"ClientLeft", "-1500015", centred},                       // 100001 pixels left of the screen
+      {"ClientWidth", "1500000", QRect(200, 100, 100000, 500)},  // the largest kept
+      {"ClientLeft", "-1500000", QRect(-100000, 100, 650, 500)},
+      {"ClientHeight", "15", QRect(200, 100, 650, 1)},  // small, but the minimum holds it
+      {"ClientState", "1e300", QRect(200, 100, 650, 500)},
+  };
+  for (const auto& c : cases) {
+    Store({{"ClientState", "0"},
+           {"ClientTop", "1500"},
+           {"ClientLeft", "3000"},
+           {"ClientWidth", "9750"},
+           {"ClientHeight", "7500"}});
+    Store({{c.key, c.value}});
+    const Placement placement = ReadPlacement(app, screen);
+    EXPECT_EQ(placement.Show, WindowShow::Normal) << c.key << "=" << c.value;
+    EXPECT_EQ(placement.Outer, c.expected) << c.key << "=" << c.value;
+  }
+}
+
+TEST(MinimumInnerSize, TakesOffOnlyAFrameThatCanBeReal) {
+  const QSize minimum = MinimumWindowSize();
+  ASSERT_EQ(minimum, QSize(552, 414));
+  const struct {
+    QSize frame;
+    QSize expected;
+  } cases[] = {
+      {{0, 0}, {552, 414}},   {{8, 30}, {544, 384}}, {{100, 100}, {452, 314}},
+      {{-4, 30}, {552, 414}}, {{8, -1}, {552, 414}}, {{101, 30}, {552, 414}},
+      {{8, 300}, {552, 414}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MinimumInnerSize(c.frame), c.expected)
+        << c.frame.width() << " x " << c.frame.height();
+  }
+}
+
+TEST(RoundHalfEven, KeepsNumbersBeyondIntsRangeAtItsEnds) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  const struct {
+    double value;
+    int expected;
+  } cases[] = {
+      {3e9, kMost},
+      {-3e9, kLeast},
+      {1e300, kMost},
+      {-1e300, kLeast},
+      {HUGE_VAL, kMost},
+      {-HUGE_VAL, kLeast},
+      {std::nan(""), 0},
+      {2147483647.4, kMost},
+      {2147483647.5, kMost},  // rounds to 2^31, one past the end
+      {2147483646.5, 2147483646},
+      {-2147483648.0, kLeast},
+      {-2147483648.5, kLeast},
+      {-2147483647.5, -2147483648},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.expected) << c.value;
 }
 
 }  // namespace

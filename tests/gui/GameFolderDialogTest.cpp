@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,11 +19,35 @@
 #include "app/AppState.h"
 #include "app/Language.h"
 #include "dialogs/GameFolderDialog.h"
+#include "samplegen/SampleGame.h"
 #include "support/ScriptedUi.h"
 #include "support/TempGame.h"
 
 namespace qor {
 namespace {
+
+// HOME pointed at a folder of the test's own while it lives; QDir::homePath() follows it.
+class HomeFolder {
+ public:
+  explicit HomeFolder(const QString& home)
+      : m_wasSet(qEnvironmentVariableIsSet("HOME")), m_old(qgetenv("HOME")) {
+    QDir().mkpath(home);
+    qputenv("HOME", QFile::encodeName(home));
+  }
+  ~HomeFolder() {
+    if (m_wasSet) {
+      qputenv("HOME", m_old);
+    } else {
+      qunsetenv("HOME");
+    }
+  }
+  HomeFolder(const HomeFolder&) = delete;
+  HomeFolder& operator=(const HomeFolder&) = delete;
+
+ private:
+  bool m_wasSet;
+  QByteArray m_old;
+};
 
 // A program folder with its own settings file and the built-in English texts; the dialog is
 // made without a main window.
@@ -38,6 +65,30 @@ class GameFolderDialogTest : public ::testing::Test {
     auto* control = dialog.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
+  }
+
+  // The row of the folder list standing for path.
+  QTreeWidgetItem* Row(const GameFolderDialog& dialog, const QString& path) {
+    auto* list = Control<QTreeWidget>(dialog, "folderTree");
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+      if ((*it)->data(0, Qt::UserRole).toString() == path) return *it;
+    }
+    ADD_FAILURE() << "no row for " << path.toStdString();
+    return nullptr;
+  }
+
+  void ClickRow(const GameFolderDialog& dialog, const QString& path) {
+    auto* list = Control<QTreeWidget>(dialog, "folderTree");
+    QTreeWidgetItem* row = Row(dialog, path);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+  }
+
+  QString MakeGame(const QString& game, const QString& edition = QStringLiteral("ZAR")) {
+    samplegen::SampleOptions options;
+    options.edition = edition;
+    samplegen::WriteSampleGame(game + QLatin1Char('/'), options);
+    return game;
   }
 
   // Lets the choice show the resolution group, both options free.
@@ -100,11 +151,12 @@ TEST_F(GameFolderDialogTest, LayoutKeepsEveryControlWhole) {
 
     auto* places = Control<QWidget>(dialog, "placeCombo");
     auto* up = Control<QWidget>(dialog, "upButton");
+    auto* path = Control<QWidget>(dialog, "pathEdit");
     auto* tree = Control<QWidget>(dialog, "folderTree");
     auto* ok = Control<QWidget>(dialog, "okButton");
     auto* cancel = Control<QWidget>(dialog, "cancelButton");
     auto* group = Control<QWidget>(dialog, "resolutionGroup");
-    for (QWidget* control : {places, up, tree, ok, cancel, group}) {
+    for (QWidget* control : {places, up, path, tree, ok, cancel, group}) {
       EXPECT_TRUE(dialog.rect().contains(control->geometry()))
           << control->objectName().toStdString();
       EXPECT_GE(control->width(), control->minimumSizeHint().width())
@@ -117,7 +169,9 @@ TEST_F(GameFolderDialogTest, LayoutKeepsEveryControlWhole) {
       EXPECT_TRUE(group->rect().contains(option->geometry()));
       EXPECT_GE(option->width(), option->sizeHint().width());
     }
-    EXPECT_LT(places->geometry().bottom(), tree->geometry().top());
+    EXPECT_LT(places->geometry().bottom(), path->geometry().top());
+    EXPECT_LT(path->geometry().bottom(), tree->geometry().top());
+    EXPECT_LT(path->geometry().right(), ok->geometry().left());
     EXPECT_LT(places->geometry().right(), up->geometry().left());
     EXPECT_LT(up->geometry().right(), ok->geometry().left());
     EXPECT_LT(tree->geometry().right(), group->geometry().left());
@@ -265,6 +319,174 @@ TEST_F(GameFolderDialogTest, WalksFoldersAndReportsEachChange) {
   // A folder that is gone shows the nearest one above it.
   dialog.ShowFolder(games + QStringLiteral("/Missing/Deeper"));
   EXPECT_EQ(dialog.FolderShown(), games);
+  dialog.reject();
+}
+
+// Windows games on Linux sit below hidden folders. The dialog reaches one in "~/.wine" through
+// the places list and through the path field, with Enter or straight with OK, and opens it.
+TEST_F(GameFolderDialogTest, ReachesAGameInsideAHiddenWinePrefix) {
+  const QString home = folder.File(QStringLiteral("home"));
+  const QString driveC = home + QStringLiteral("/.wine/drive_c");
+  const QString game = MakeGame(driveC + QStringLiteral("/Games/Qor"));
+  const HomeFolder homeFolder(home);
+  enum class Way { Places, PathAndEnter, PathAndOk };
+  for (const Way way : {Way::Places, Way::PathAndEnter, Way::PathAndOk}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    QFile::remove(app.SettingsFile);  // each dialog starts in the program's folder
+    GameFolderDialog dialog(app, nullptr);
+    dialog.show();
+    ASSERT_EQ(dialog.FolderShown(), folder.Path().chopped(1));
+    if (way == Way::Places) {
+      auto* places = Control<QComboBox>(dialog, "placeCombo");
+      const int wine = places->findData(driveC);
+      ASSERT_GE(wine, 0);
+      EXPECT_EQ(places->itemText(wine), QStringLiteral("Wine (C:)"));
+      places->setCurrentIndex(wine);
+      Q_EMIT places->activated(wine);
+      EXPECT_EQ(dialog.FolderShown(), driveC);
+      QTreeWidgetItem* games = Row(dialog, driveC + QStringLiteral("/Games"));
+      ASSERT_NE(games, nullptr);
+      Q_EMIT Control<QTreeWidget>(dialog, "folderTree")->itemActivated(games, 0);
+      ClickRow(dialog, game);
+    } else {
+      auto* path = Control<QLineEdit>(dialog, "pathEdit");
+      path->setFocus();
+      path->selectAll();
+      QTest::keyClicks(path, QStringLiteral("~/.wine/drive_c/games/qor"));
+      if (way == Way::PathAndEnter) {
+        QTest::keyClick(path, Qt::Key_Return);
+        EXPECT_EQ(dialog.FolderShown(), game);
+        EXPECT_TRUE(dialog.isVisible()) << "Enter in the field goes there and opens nothing";
+        EXPECT_EQ(path->text(), game);
+      }
+    }
+    QTest::mouseClick(Control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(dialog.FolderChosen(), game);
+    EXPECT_TRUE(dialog.Choice().Closed);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(app.Game.GameFolder, game + QLatin1Char('/'));
+    EXPECT_EQ(app.Game.Edition, kEditionZar);
+  }
+  EXPECT_EQ(ui.beeps, 0);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// Hidden folders are listed, after the others so the user's own folders still come first.
+TEST_F(GameFolderDialogTest, HiddenFoldersAreListedAfterTheOthers) {
+  for (const char* name : {".wine", "b", ".a", "C"}) {
+    QDir(folder.Path()).mkpath(QStringLiteral("home/") + QLatin1String(name));
+  }
+  GameFolderDialog dialog(app, nullptr);
+  dialog.show();
+  dialog.ShowFolder(folder.File(QStringLiteral("home")));
+  QTreeWidgetItem* current = Control<QTreeWidget>(dialog, "folderTree")->currentItem();
+  ASSERT_NE(current, nullptr);
+  QStringList names;
+  for (int i = 0; i < current->childCount(); ++i) names << current->child(i)->text(0);
+  EXPECT_EQ(names, QStringList({"b", "C", ".a", ".wine"}));
+  dialog.reject();
+}
+
+// A path that names nothing is refused with a beep; the field keeps it to be corrected.
+TEST_F(GameFolderDialogTest, AMissingTypedPathBeepsAndStays) {
+  GameFolderDialog dialog(app, nullptr);
+  dialog.show();
+  const QString shown = dialog.FolderShown();
+  auto* path = Control<QLineEdit>(dialog, "pathEdit");
+  const QString missing = folder.File(QStringLiteral("Missing/Deeper"));
+  path->setFocus();
+  path->selectAll();
+  QTest::keyClicks(path, missing);
+  QTest::keyClick(path, Qt::Key_Return);
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(path->text(), missing);
+  EXPECT_EQ(dialog.FolderShown(), shown);
+  EXPECT_EQ(dialog.focusWidget(), path);
+
+  // OK with the path still there is refused the same way.
+  QTest::mouseClick(Control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(path->text(), missing);
+  dialog.reject();
+}
+
+// A single click makes a row the folder OK opens, without walking into it or taking the
+// focus from the list; a double click still walks in.
+TEST_F(GameFolderDialogTest, ASingleClickChoosesTheFolder) {
+  const QString games = folder.File(QStringLiteral("Games"));
+  const QString other = games + QStringLiteral("/Other");
+  const QString game = MakeGame(games + QStringLiteral("/Qor"));
+  QDir().mkpath(other);
+  GameFolderDialog dialog(app, nullptr);
+  dialog.show();
+  dialog.ShowFolder(games);
+  auto* list = Control<QTreeWidget>(dialog, "folderTree");
+  auto* path = Control<QLineEdit>(dialog, "pathEdit");
+
+  ClickRow(dialog, game);
+  EXPECT_EQ(dialog.FolderShown(), games);
+  EXPECT_EQ(dialog.FolderChosen(), game);
+  EXPECT_EQ(path->text(), game);
+  EXPECT_EQ(app.Game.Edition, kEditionZar) << "the picked folder is checked";
+  EXPECT_EQ(dialog.focusWidget(), list);
+
+  // The arrow keys pick rows the same way.
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(dialog.FolderChosen(), other);
+  EXPECT_TRUE(app.Game.Edition.isEmpty());
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(dialog.FolderChosen(), game);
+
+  QTest::mouseClick(Control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+  EXPECT_EQ(ui.beeps, 0);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(app.Game.GameFolder, game + QLatin1Char('/'));
+
+  GameFolderDialog again(app, nullptr);
+  again.show();
+  again.ShowFolder(games);
+  auto* againList = Control<QTreeWidget>(again, "folderTree");
+  QTreeWidgetItem* row = Row(again, other);
+  ASSERT_NE(row, nullptr);
+  const QPoint centre = againList->visualItemRect(row).center();
+  QTest::mouseClick(againList->viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(againList->viewport(), Qt::LeftButton, {}, centre);
+  EXPECT_EQ(again.FolderShown(), other);
+  EXPECT_EQ(again.FolderChosen(), other);
+  again.reject();
+}
+
+// Enter in the list walks into the row and no further: OK, which takes the focus, opens the
+// game only with a second Enter.
+TEST_F(GameFolderDialogTest, EnterInTheListWalksIntoTheRowOnly) {
+  const QString games = folder.File(QStringLiteral("Games"));
+  const QString game = MakeGame(games + QStringLiteral("/Qor"));
+  GameFolderDialog dialog(app, nullptr);
+  dialog.show();
+  dialog.ShowFolder(games);
+  auto* list = Control<QTreeWidget>(dialog, "folderTree");
+  ClickRow(dialog, game);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(dialog.FolderShown(), game);
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(dialog.focusWidget(), Control<QWidget>(dialog, "okButton"));
+  QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(app.Game.GameFolder, game + QLatin1Char('/'));
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(GameFolderDialogTest, MoveUpStaysAtTheRoot) {
+  GameFolderDialog dialog(app, nullptr);
+  dialog.show();
+  dialog.ShowFolder(QStringLiteral("/"));
+  QTest::mouseClick(Control<QToolButton>(dialog, "upButton"), Qt::LeftButton);
+  EXPECT_EQ(dialog.FolderShown(), QStringLiteral("/"));
+  EXPECT_EQ(Control<QComboBox>(dialog, "placeCombo")->currentData().toString(),
+            QStringLiteral("/"));
+  EXPECT_EQ(dialog.focusWidget(), Control<QWidget>(dialog, "okButton"));
   dialog.reject();
 }
 

@@ -116,6 +116,46 @@ TEST_F(GameViewTest, TallCanvasGetsAVerticalScrollBar) {
   EXPECT_FLOAT_EQ(app.Slot(4).ScrollY, -600.0f);
 }
 
+TEST_F(GameViewTest, AMessageBoxLeavesThePictureWhereItWasScrolled) {
+  auto window = ShowWindow();
+  test::OpenFakeGame(app, QStringLiteral("ORN"));
+  test::SizeViewTo(*window, QSize(560, 320));
+  app.Slot(4).CanvasWidth = 700 * 15.0f;  // 700 x 400: scrolls both ways
+  window->Actions()->ModeButton(test::Mode(4))->trigger();
+  QScrollBar* across = window->View()->HorizontalBar();
+  QScrollBar* down = window->View()->VerticalBar();
+  ASSERT_TRUE(across->isEnabled());
+  ASSERT_TRUE(down->isEnabled());
+  across->setValue(30);
+  down->setValue(40);
+  ASSERT_FLOAT_EQ(app.Slot(4).ScrollX, -450.0f);
+  ASSERT_FLOAT_EQ(app.Slot(4).ScrollY, -600.0f);
+  ASSERT_TRUE(window->isActiveWindow());
+
+  // The box takes the activation; the window gets it back when the box closes, as a window
+  // manager gives it.
+  SeenBox seen;
+  AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
+  window->ShowMessage(QStringLiteral("Prompt"), MessageStyle::Information);
+  ASSERT_TRUE(seen.shown);
+  window->activateWindow();
+  ASSERT_TRUE(test::WaitFor([&] { return window->isActiveWindow(); }));
+  EXPECT_FLOAT_EQ(app.Slot(4).ScrollX, -450.0f);
+  EXPECT_FLOAT_EQ(app.Slot(4).ScrollY, -600.0f);
+  EXPECT_EQ(across->value(), 30);
+  EXPECT_EQ(down->value(), 40);
+  EXPECT_EQ(window->View()->CanvasHost()->pos(), QPoint(-30, -40));
+
+  // The language applied again on activation keeps it too; a new size starts from the corner.
+  window->ApplyTexts();
+  EXPECT_EQ(down->value(), 40);
+  window->resize(window->size() + QSize(0, 20));
+  QApplication::processEvents();
+  EXPECT_FLOAT_EQ(app.Slot(4).ScrollX, 0.0f);
+  EXPECT_FLOAT_EQ(app.Slot(4).ScrollY, 0.0f);
+  EXPECT_EQ(down->value(), 0);
+}
+
 TEST_F(GameViewTest, RightClickOnTheCanvasShowsTheContextMenu) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));

@@ -6,12 +6,20 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 #include <set>
 
+#include "app/Placement.h"
 #include "app/Settings.h"
 #include "gui/WindowTestSupport.h"
+#include "model/Messages.h"
 
 namespace qor {
 namespace {
@@ -233,6 +241,105 @@ TEST_F(MainWindowTest, CannotShrinkBelowTheMinimum) {
   EXPECT_GE(window->frameGeometry().height(), 414);
 }
 
+// Records every size the window is resized to.
+class SizesTaken : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) taken.push_back(static_cast<QResizeEvent*>(event)->size());
+    return QObject::eventFilter(watched, event);
+  }
+  QList<QSize> taken;
+};
+
+TEST_F(MainWindowTest, GrowsBackWhenTheWindowSystemMakesItSmaller) {
+  auto window = ShowWindow();
+  SizesTaken sizes;
+  window->installEventFilter(&sizes);
+  // A window system without a window manager takes any size the user drags to.
+  window->windowHandle()->resize(300, 200);
+  EXPECT_TRUE(test::WaitFor([&] { return sizes.taken.contains(QSize(300, 200)); }));
+  EXPECT_TRUE(test::WaitFor([&] { return window->frameGeometry().size() == QSize(552, 414); }))
+      << window->frameGeometry().width() << " x " << window->frameGeometry().height();
+  window->removeEventFilter(&sizes);
+}
+
+// The widest text each status panel shows; none for the two images and the spring between.
+const char* const kWidestPanelTexts[] = {
+    nullptr,      "1024 x 768", "X: 1024", "Y: 1024", "1024 x 768", "X: 1024", "Y: 1024",
+    "1024 x 768", nullptr,      nullptr,   "256",     "256",        "256"};
+
+struct FitCase {
+  const char* name;
+  QSize outer;
+  QSize thicker;  // how much thicker the window manager's frame is than the test platform's
+};
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
+
+class BarsFitTest : public MainWindowTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(BarsFitTest, EveryPanelAndModeButtonShowsWhole) {
+  const FitCase& c = GetParam();
+  auto window = ShowWindow();
+  test::OpenFakeGame(app, QStringLiteral("ZAR"));
+  // The minimum as FitFrame sets it once the window manager has told its frame.
+  const QSize frame = window->frameGeometry().size() - window->size() + c.thicker;
+  window->setMinimumSize(MinimumInnerSize(frame));
+  window->resize(c.outer - frame);
+  StatusPanels* status = window->StatusBar();
+  for (int n = 1; n <= 13; ++n) {
+    if (const char* widest = kWidestPanelTexts[n - 1]) {
+      status->SetText(n, QString::fromLatin1(widest));
+    }
+  }
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_EQ(window->size(), c.outer - frame);
+
+  for (int n = 1; n <= 13; ++n) {
+    const QLabel* panel = status->Panel(n);
+    const QRect at(panel->mapTo(window.get(), QPoint()), panel->size());
+    EXPECT_TRUE(panel->isVisible()) << n;
+    EXPECT_GE(at.left(), 0) << n;
+    EXPECT_LE(at.right(), window->width() - 1) << n;
+    if (const char* widest = kWidestPanelTexts[n - 1]) {
+      EXPECT_EQ(panel->text(), QString::fromLatin1(widest)) << n;
+      EXPECT_GE(panel->contentsRect().width() - panel->indent(),
+                panel->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)))
+          << n;
+    } else if (n == 1 || n == 10) {
+      ASSERT_FALSE(panel->pixmap().isNull()) << n;
+      EXPECT_GE(panel->contentsRect().width(), panel->pixmap().width()) << n;
+      EXPECT_GE(panel->contentsRect().height(), panel->pixmap().height()) << n;
+    }
+  }
+
+  const QToolBar* bar = window->Actions()->ModeBar();
+  const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  EXPECT_FALSE(overflow && overflow->isVisible());
+  int shown = 0;
+  for (int n = 1; n <= 9; ++n) {
+    QAction* mode = window->Actions()->ModeButton(test::Mode(n));
+    if (!mode->isVisible()) continue;
+    ++shown;
+    const QWidget* button = bar->widgetForAction(mode);
+    ASSERT_NE(button, nullptr) << n;
+    EXPECT_TRUE(button->isVisible()) << n;
+    EXPECT_LE(button->geometry().right(), bar->contentsRect().right()) << n;
+    // The caption is drawn whole.
+    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(mode->iconText())) << n;
+  }
+  EXPECT_EQ(shown, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, BarsFitTest,
+    ::testing::Values(FitCase{"Default", QSize(600, 453), QSize(0, 0)},
+                      FitCase{"Minimum", QSize(552, 414), QSize(0, 0)},
+                      // Borders of six pixels either side and a title bar.
+                      FitCase{"MinimumInAThickFrame", QSize(552, 414), QSize(8, 26)}),
+    [](const ::testing::TestParamInfo<FitCase>& tested) { return std::string(tested.param.name); });
+
 TEST_F(MainWindowTest, FirstStartIsCentredAtTheDefaultSize) {
   auto window = ShowWindow();
   EXPECT_EQ(window->frameGeometry().size(), QSize(600, 453));
@@ -312,6 +419,81 @@ TEST_F(MainWindowTest, MessageBoxBeforeHideBusyGetsTheNormalCursor) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   window->HideBusy();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Records the cursor each time the window paints.
+class CursorAtPaint : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const QCursor* cursor = QApplication::overrideCursor();
+      shapes.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  std::vector<Qt::CursorShape> shapes;
+};
+
+TEST_F(MainWindowTest, RestoreGameShowsTheWaitCursorWhileItWorks) {
+  auto window = ShowWindow();
+  // A game with no folder: the restore repaints, then fails on the missing copies.
+  test::OpenFakeGame(app, QStringLiteral("ZAR"));
+  QApplication::processEvents();
+  CursorAtPaint painted;
+  window->installEventFilter(&painted);
+  SeenBox seen;
+  AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
+  Get(*window, Action::RestoreGame)->trigger();
+  window->removeEventFilter(&painted);
+
+  EXPECT_NE(std::find(painted.shapes.begin(), painted.shapes.end(), Qt::WaitCursor),
+            painted.shapes.end());
+  ASSERT_TRUE(seen.shown);
+  EXPECT_TRUE(seen.message.startsWith(app.Language[TextId::ErrorHeading]))
+      << seen.message.toStdString();
+  // The box is answered with the normal cursor, and the command leaves none behind.
+  EXPECT_FALSE(seen.waitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowTest, ErrorBoxLinesUpItsLabelsAndValues) {
+  auto window = ShowWindow();
+  const QString text =
+      ErrorText(app.Language, QorError(53, QStringLiteral("File not found: <a&b>.rx")),
+                QStringLiteral("RestoreGame"));
+  SeenBox seen;
+  AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
+  window->ShowMessage(text, MessageStyle::Critical);
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.message, text);
+
+  // Heading and rule as lines, then a row for each label: the label, the colon, the value.
+  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 6);
+  QTextDocument shown;
+  shown.setHtml(seen.text);
+  EXPECT_TRUE(shown.toPlainText().startsWith(lines[0] + QLatin1Char('\n') + lines[1]));
+  QTextTable* table = nullptr;
+  for (QTextFrame* frame : shown.rootFrame()->childFrames()) {
+    if (auto* found = qobject_cast<QTextTable*>(frame)) table = found;
+  }
+  ASSERT_NE(table, nullptr) << seen.text.toStdString();
+  ASSERT_EQ(table->rows(), 4);
+  ASSERT_EQ(table->columns(), 3);
+  auto cellText = [table](int row, int column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+  };
+  for (int row = 0; row < 4; ++row) {
+    const QStringList parts = lines[row + 2].split(QStringLiteral("\t : "));
+    ASSERT_EQ(parts.size(), 2) << row;
+    EXPECT_EQ(cellText(row, 0), parts[0]) << row;
+    EXPECT_EQ(cellText(row, 1).trimmed(), QStringLiteral(":")) << row;
+    EXPECT_EQ(cellText(row, 2), parts[1]) << row;
+  }
+  EXPECT_EQ(cellText(1, 2), QStringLiteral("File not found: <a&b>.rx"));
 }
 
 TEST_F(MainWindowTest, EveryCommandRunsWhatItIsWiredTo) {

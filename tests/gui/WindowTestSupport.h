@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "app/Language.h"
 #include "app/WindowState.h"
 #include "editor/MainWindow.h"
+#include "editor/MessagePrompt.h"
 #include "support/TempGame.h"
 
 namespace qor::test {
@@ -106,7 +109,9 @@ inline void OpenFakeGame(AppState& app, const QString& edition) {
 struct SeenBox {
   bool shown = false;
   QString caption;
-  QString text;
+  QString text;             // as the box shows it
+  QString message;          // as the program gave it
+  bool waitCursor = false;  // the wait cursor was up while the box showed
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
 };
@@ -123,6 +128,9 @@ inline void AnswerNextBox(QWidget* owner, QMessageBox::StandardButton button, Se
     seen->shown = true;
     seen->caption = box->windowTitle();
     seen->text = box->text();
+    seen->message = MessageText(*box);
+    seen->waitCursor = QApplication::overrideCursor() != nullptr &&
+                       QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     seen->icon = box->icon();
     seen->buttons = box->standardButtons();
     if (button == QMessageBox::NoButton) {
@@ -153,6 +161,19 @@ class ModalCloser {
  private:
   QTimer m_timer;
 };
+
+// Lets events through until done() holds, for a second at most; whether it holds. QtTest's
+// QTRY macros would fail outside GoogleTest's sight.
+template <typename Done>
+bool WaitFor(Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 1000) {
+    QApplication::processEvents();
+    QThread::msleep(2);
+  }
+  return done();
+}
 
 // Resizes the window so that the view's inside measures inner pixels.
 inline void SizeViewTo(MainWindow& window, QSize inner) {

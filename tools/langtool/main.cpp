@@ -1,5 +1,5 @@
-// qor-langtool: turns the readable source of a language (one text per line) into the
-// scrambled .lng file the editor reads, and back.
+// qor-langtool: turns the readable source of a language (UTF-8, one text per line) into the
+// scrambled Windows-1252 .lng file the editor reads, and back.
 //
 //   qor-langtool encode SOURCE.txt OUT.lng
 //   qor-langtool decode IN.lng OUT.txt
@@ -64,10 +64,12 @@ int Run(const QString& command, const QString& in, const QString& out) {
   if (!input) return kFailed;
   try {
     if (command == QLatin1String("encode")) {
-      if (!CheckSource(in, *input)) return kFailed;
-      return WriteFile(out, qor::EncodeLanguageFile(*input)) ? kOk : kFailed;
+      const QByteArray plain = qor::SourceToWindows1252(*input);
+      if (!CheckSource(in, plain)) return kFailed;
+      return WriteFile(out, qor::EncodeLanguageFile(plain)) ? kOk : kFailed;
     }
-    return WriteFile(out, qor::DecodeLanguageFile(*input)) ? kOk : kFailed;
+    return WriteFile(out, qor::Windows1252ToSource(qor::DecodeLanguageFile(*input))) ? kOk
+                                                                                     : kFailed;
   } catch (const qor::QorError& error) {
     Complain(QStringLiteral("%1: %2").arg(in, error.Description()));
     return kFailed;

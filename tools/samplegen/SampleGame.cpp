@@ -745,6 +745,9 @@ void WriteSampleGame(const QString& folder, const SampleOptions& options) {
               BuildPaletteFile(DarkenedPalette(palette, i)));
   }
   WriteFile(path(QStringLiteral("Data/Gfx/setup.bbm")), BuildPaletteFile(palette));
+  if (options.bothPaletteFiles) {
+    WriteFile(path(QStringLiteral("Data/Gfx/setup.lbm")), BuildPaletteFile(palette, "ILBM"));
+  }
 
   struct Container {
     const char* name;

@@ -16,6 +16,9 @@ struct SampleOptions {
   bool large = false;
   // Every folder and file name in upper case, as some installations copied from CDs have.
   bool upperCaseNames = false;
+  // "setup.lbm" beside "setup.bbm", as some installations have: an "ILBM" of the same colours,
+  // so the two files differ in their header.
+  bool bothPaletteFiles = false;
 };
 
 // Writes the game into folder, creating it as needed. Throws std::runtime_error on failure
