@@ -3,9 +3,31 @@
 #include "app/WindowState.h"
 #include "engine/Blend.h"
 #include "engine/Colours.h"
+#include "engine/ResizeTile.h"
 #include "model/Messages.h"
 
 namespace qor {
+namespace {
+
+bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
+
+// Runs a rebuild of the current slot's picture under the command's own trap, then brings the
+// blend, the view and the commands up to date. False when nothing was rebuilt.
+template <typename Rebuild>
+bool RebuildPicture(AppState& app, const QString& codeSource, Rebuild&& rebuild) {
+  const int slot = app.Game.CurrentSlot;
+  if (!IsPictureSlot(slot)) return false;
+  if (!Trapped(app, codeSource, [&] { rebuild(slot); })) return false;
+  InvalidateBlend(app);
+  app.Ui().ShowPicture();
+  app.Ui().ShowContainer(true);
+  // The window's layout re-evaluates these too; a window that does not still gets them.
+  UpdateSelectionCommands(app);
+  UpdateStatusBar(app);
+  return true;
+}
+
+}  // namespace
 
 bool RunBlend(AppState& app, bool hideBusy) {
   ShowBusy(app, TextId::BusyBlending);
@@ -35,6 +57,37 @@ void BlendCommand(AppState& app) {
     return;
   }
   ShowMessage(app, TextId::BlendFailed, MessageStyle::Critical);
+}
+
+void FillCanvasCommand(AppState& app) {
+  RebuildPicture(app, QStringLiteral("frmStyleEditor_mnuEditResizeFill"),
+                 [&](int slot) { ResizePicture(app, slot, ResizeMode::Fill); });
+}
+
+void FitCanvasCommand(AppState& app) {
+  RebuildPicture(app, QStringLiteral("frmStyleEditor_mnuEditResizeFit"),
+                 [&](int slot) { ResizePicture(app, slot, ResizeMode::Fit); });
+}
+
+void TileSelectionCommand(AppState& app) {
+  RebuildPicture(app, QStringLiteral("frmStyleEditor_mnuEditTile"),
+                 [&](int slot) { TileSelection(app, slot); });
+}
+
+void DistributeSelectionCommand(AppState& app) {
+  if (!RebuildPicture(app, QStringLiteral("frmStyleEditor_mnuEditDistribute"),
+                      [&](int slot) { DistributeSelection(app, slot); })) {
+    return;
+  }
+  // After the layout's own re-evaluation, which a canvas of a fraction of a pixel could
+  // otherwise turn back on.
+  CommandStates& commands = app.Commands;
+  for (const Action action :
+       {Action::SelectAll, Action::TileSelection, Action::DistributeSelection}) {
+    commands.Disable(action);
+  }
+  commands.EnableMenu(Menu::ResizePicture, false);
+  app.Ui().CommandStatesChanged();
 }
 
 }  // namespace qor

@@ -14,4 +14,14 @@ bool RunBlend(AppState& app, bool hideBusy);
 // Blend Colour Palettes: a failure is told to the user.
 void BlendCommand(AppState& app);
 
+// Resize Picture's Fill Canvas and Fit Canvas, Tile Selection and Distribute Selection: the
+// current slot's picture is rebuilt, the blend goes out of date and the view shows the new
+// picture from the canvas corner. A failure is reported and leaves the view as it was.
+void FillCanvasCommand(AppState& app);
+void FitCanvasCommand(AppState& app);
+void TileSelectionCommand(AppState& app);
+// Afterwards the selection is the whole canvas, so Select All, Tile, Distribute and Resize
+// Picture have nothing left to do and go dark.
+void DistributeSelectionCommand(AppState& app);
+
 }  // namespace qor

@@ -39,10 +39,6 @@ constexpr Action kComingLater[] = {Action::ExportStyle,
                                    Action::SetCanvasColour,
                                    Action::EditColourPalette,
                                    Action::SetTransparentColour,
-                                   Action::FillCanvas,
-                                   Action::FitCanvas,
-                                   Action::TileSelection,
-                                   Action::DistributeSelection,
                                    Action::SelectAll,
                                    Action::NormalSize,
                                    Action::ShowColourPalette,
@@ -125,6 +121,10 @@ void MainWindow::WireCommands() {
     if (ExitProgram(m_app)) CloseWindow();
   });
   wire(Action::BlendColourPalettes, [this] { BlendCommand(m_app); });
+  wire(Action::FillCanvas, [this] { FillCanvasCommand(m_app); });
+  wire(Action::FitCanvas, [this] { FitCanvasCommand(m_app); });
+  wire(Action::TileSelection, [this] { TileSelectionCommand(m_app); });
+  wire(Action::DistributeSelection, [this] { DistributeSelectionCommand(m_app); });
   wire(Action::LanguageFirst, [this] { ChooseLanguage(0); });
   wire(Action::LanguageSecond, [this] { ChooseLanguage(1); });
   wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
