@@ -3,6 +3,7 @@
 // its controls up to date, the modal dialogs it owns and redrawing the view. The window
 // implements it; tests script it.
 
+#include <QSize>
 #include <QString>
 
 #include "model/UserFeedback.h"
@@ -34,6 +35,12 @@ class UserInterface : public UserFeedback {
   // The canvas colour swatch and the selection border in the current slot's canvas colour.
   virtual void ShowCanvasColour() {}
   virtual void FocusSelection() {}
+  // The view panel's outer size in pixels, which Fit to Screen fits the picture to.
+  virtual QSize ViewSize() const { return {}; }
+  // The zoom list's text and the slider show the current level.
+  virtual void ShowZoomLevel() {}
+  // A refused typed level: its whole text is selected for retyping.
+  virtual void SelectZoomText() {}
   // Hides and unloads the main window, which ends the program.
   virtual void CloseWindow() {}
 };

@@ -13,6 +13,7 @@
 #include "app/Placement.h"
 #include "app/ViewLayout.h"
 #include "app/WindowState.h"
+#include "app/ZoomCommands.h"
 #include "dialogs/GameFolderDialog.h"
 #include "editor/MessagePrompt.h"
 
@@ -39,17 +40,7 @@ constexpr Action kComingLater[] = {Action::ExportStyle,
                                    Action::SetCanvasColour,
                                    Action::EditColourPalette,
                                    Action::SetTransparentColour,
-                                   Action::SelectAll,
-                                   Action::NormalSize,
                                    Action::ShowColourPalette,
-                                   Action::Zoom50,
-                                   Action::Zoom75,
-                                   Action::Zoom100,
-                                   Action::Zoom125,
-                                   Action::Zoom150,
-                                   Action::Zoom175,
-                                   Action::Zoom200,
-                                   Action::FitToScreen,
                                    Action::Settings,
                                    Action::About};
 
@@ -125,6 +116,12 @@ void MainWindow::WireCommands() {
   wire(Action::FitCanvas, [this] { FitCanvasCommand(m_app); });
   wire(Action::TileSelection, [this] { TileSelectionCommand(m_app); });
   wire(Action::DistributeSelection, [this] { DistributeSelectionCommand(m_app); });
+  wire(Action::SelectAll, [this] { SelectAllCommand(m_app); });
+  wire(Action::NormalSize, [this] { NormalSizeCommand(m_app); });
+  for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
+    wire(ZoomAction(i), [this, i] { ZoomMenuCommand(m_app, i); });
+  }
+  wire(Action::FitToScreen, [this] { FitToScreenCommand(m_app); });
   wire(Action::LanguageFirst, [this] { ChooseLanguage(0); });
   wire(Action::LanguageSecond, [this] { ChooseLanguage(1); });
   wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
@@ -140,6 +137,15 @@ void MainWindow::WireCommands() {
           [this] { m_actions->Get(Action::LoadPicture)->trigger(); });
   connect(m_view, &CanvasView::DeletePressed, this,
           [this] { m_actions->Get(Action::ClearPicture)->trigger(); });
+  connect(m_zoom, &ZoomControl::Entered, this,
+          [this](const QString& text) { RunCommand([this, text] { ZoomTyped(m_app, text); }); });
+  connect(m_zoom, &ZoomControl::Chosen, this,
+          [this](const QString& text) { RunCommand([this, text] { ApplyZoom(m_app, text); }); });
+  connect(m_zoom, &ZoomControl::Dragged, this,
+          [this](int level) { RunCommand([this, level] { ZoomDragged(m_app, level); }); });
+  connect(m_zoom, &ZoomControl::Released, this, [this] {
+    if (m_view->isVisible()) FocusSelection();
+  });
   connect(m_view, &CanvasView::Resized, this, &MainWindow::ViewResized);
   connect(m_view, &CanvasView::Scrolled, this, &MainWindow::ViewScrolled);
 }
@@ -358,7 +364,7 @@ void MainWindow::ShowContainer(bool resetScroll) { m_view->ShowContainer(resetSc
 
 void MainWindow::RefreshSelection() { m_view->RefreshSelection(); }
 
-void MainWindow::SetAutoFit() {}
+void MainWindow::SetAutoFit() { qor::SetAutoFit(m_app); }
 
 void MainWindow::DrawPreview(bool resetScrollBars) { m_preview.Draw(resetScrollBars); }
 
@@ -373,6 +379,12 @@ void MainWindow::ShowCanvasColour() {
 }
 
 void MainWindow::FocusSelection() { m_view->FocusSelection(); }
+
+QSize MainWindow::ViewSize() const { return m_view->Panel()->size(); }
+
+void MainWindow::ShowZoomLevel() { m_zoom->ShowLevel(m_app.Game.ZoomLevel); }
+
+void MainWindow::SelectZoomText() { m_zoom->SelectText(); }
 
 void MainWindow::CloseWindow() {
   if (m_closed) return;

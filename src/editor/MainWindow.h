@@ -48,6 +48,9 @@ class MainWindow : public QMainWindow, public UserInterface {
   void ResetScrollBars(bool enabled) override;
   void ShowCanvasColour() override;
   void FocusSelection() override;
+  QSize ViewSize() const override;
+  void ShowZoomLevel() override;
+  void SelectZoomText() override;
   void CloseWindow() override;
 
   // The activation steps: caption, texts, language items, layout. Runs when the window

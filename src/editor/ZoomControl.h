@@ -20,9 +20,22 @@ class ZoomControl : public QWidget {
 
   QComboBox* List() const { return m_list; }
   QPushButton* Handle() const { return m_handle; }
+  bool Dragging() const { return m_dragging; }
+  // Selects the list's whole text, for retyping a refused level.
+  void SelectText();
+
+ Q_SIGNALS:
+  // Enter in the list, with the text as typed.
+  void Entered(const QString& text);
+  // A level picked from the list's drop-down.
+  void Chosen(const QString& text);
+  // The handle was dragged to a new level; Released ends the drag.
+  void Dragged(int level);
+  void Released();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PlaceHandle();
@@ -31,6 +44,7 @@ class ZoomControl : public QWidget {
   QFrame* m_rule;
   QPushButton* m_handle;
   int m_level = 100;
+  bool m_dragging = false;
 };
 
 }  // namespace qor

@@ -184,11 +184,13 @@ TEST_F(MainWindowTest, EveryCommandIsOneActionInItsMenusAndBars) {
   app.Commands.Check(Action::FitToScreen, true);
   window->CommandStatesChanged();
   EXPECT_TRUE(Get(*window, Action::FitToScreen)->isChecked());
-  // A click does not flip the mark by itself: the command states decide it.
+  // The mark comes back from the command states: the click runs Fit to Screen, which
+  // switches auto-fit off in the core.
   app.Commands.EnableMenu(Menu::View, true);
   window->CommandStatesChanged();
   Get(*window, Action::FitToScreen)->trigger();
-  EXPECT_TRUE(Get(*window, Action::FitToScreen)->isChecked());
+  EXPECT_FALSE(app.Commands.IsChecked(Action::FitToScreen));
+  EXPECT_FALSE(Get(*window, Action::FitToScreen)->isChecked());
 }
 
 TEST_F(MainWindowTest, ModeButtonsKeepTheirCaptionsWithTheTextsAsTips) {
