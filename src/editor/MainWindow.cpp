@@ -92,7 +92,13 @@ MainWindow::MainWindow(AppState& app, QWidget* parent)
   ApplyTexts();
 }
 
-MainWindow::~MainWindow() { m_app.SetUserInterface(nullptr); }
+MainWindow::~MainWindow() {
+  // The children outlive this part of the window while the base class deletes them; signals
+  // they send then (the zoom list's, the view's) must not reach it.
+  disconnect(m_zoom, nullptr, this, nullptr);
+  disconnect(m_view, nullptr, this, nullptr);
+  m_app.SetUserInterface(nullptr);
+}
 
 void MainWindow::WireCommands() {
   ActionRegistry& actions = *m_actions;
