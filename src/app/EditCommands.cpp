@@ -9,8 +9,6 @@
 namespace qor {
 namespace {
 
-bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
-
 // Runs a rebuild of the current slot's picture under the command's own trap, then brings the
 // blend, the view and the commands up to date. False when nothing was rebuilt.
 template <typename Rebuild>

@@ -34,8 +34,6 @@ ScrollBarLayout FitContainerAxis(float view, float canvas, float perPixel, float
   return bar;
 }
 
-bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
-
 }  // namespace
 
 ViewAreaLayout LayoutViewArea(QSize area) {

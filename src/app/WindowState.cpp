@@ -17,8 +17,6 @@ void Enable(AppState& app, std::initializer_list<Action> actions, bool enabled) 
 
 QString SizeText(int width, int height) { return QStringLiteral("%1 x %2").arg(width).arg(height); }
 
-bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
-
 void ReleaseModeButtons(AppState& app) {
   for (int n = 1; n <= kModeCount; ++n) {
     CommandStates::Mode& mode = app.Commands.ModeAt(n);

@@ -11,8 +11,6 @@
 namespace qor {
 namespace {
 
-bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
-
 bool InRange(double value) { return value >= kMinZoom && value <= kMaxZoom; }
 
 void RefuseZoomText(AppState& app) {

@@ -11,8 +11,6 @@
 namespace qor {
 namespace {
 
-QString WithoutMnemonics(QString text) { return text.remove(QLatin1Char('&')); }
-
 // The mode buttons carry short captions of their own under the icon; the language table's
 // texts are their tool tips and the View menu's items.
 const char* const kModeCaptions[] = {"Background",      "Buttons",          "Logo",
@@ -40,6 +38,8 @@ class CaptionWideStyle : public QProxyStyle {
 };
 
 }  // namespace
+
+QString WithoutMnemonics(QString text) { return text.remove(QLatin1Char('&')); }
 
 ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
     : QObject(&window), m_app(app), m_window(window) {

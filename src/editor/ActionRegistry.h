@@ -16,6 +16,9 @@
 
 namespace qor {
 
+// A menu text as a tool tip or caption shows it: without its "&" mnemonic marks.
+QString WithoutMnemonics(QString text);
+
 class ActionRegistry : public QObject {
   Q_OBJECT
  public:

@@ -11,12 +11,6 @@
 namespace qor {
 namespace {
 
-bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
-
-QColor ColourOf(PackedColour packed) {
-  return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-}
-
 void ApplyBar(QScrollBar* bar, const ScrollBarLayout& layout) {
   const QSignalBlocker block(bar);
   bar->setMinimum(0);
@@ -129,7 +123,7 @@ void CanvasView::ShowContainer(bool resetScroll) {
 
   m_canvasHost->hide();
   QPalette canvasColour = m_canvas->palette();
-  canvasColour.setColor(QPalette::Window, ColourOf(m_app.Slot(number).CanvasColor));
+  canvasColour.setColor(QPalette::Window, ToQColor(m_app.Slot(number).CanvasColor));
   m_canvas->setPalette(canvasColour);
   m_canvas->setGeometry(layout.Canvas);
   m_selectionBox->setGeometry(layout.Selection);

@@ -22,14 +22,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Qor Style Editor");
 
-QString WithoutMnemonics(QString text) { return text.remove(QLatin1Char('&')); }
-
-QColor ColourOf(PackedColour packed) {
-  return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-}
-
-bool IsPictureSlot(int slot) { return slot >= kFirstPictureSlot && slot <= kLastPictureSlot; }
-
 // The commands whose dialogs and rules come with later work; until then they say so with the
 // beep instead of doing nothing.
 constexpr Action kComingLater[] = {Action::ExportStyle,
@@ -379,7 +371,7 @@ void MainWindow::ResetScrollBars(bool enabled) { m_view->ResetScrollBars(enabled
 void MainWindow::ShowCanvasColour() {
   const int number = m_app.Game.CurrentSlot;
   if (!IsPictureSlot(number)) return;
-  const QColor colour = ColourOf(m_app.Slot(number).CanvasColor);
+  const QColor colour = ToQColor(m_app.Slot(number).CanvasColor);
   m_canvasColourSwatch->SetColour(colour);
   m_view->SetBorderFor(colour);
 }

@@ -41,6 +41,11 @@ constexpr int kWorkingOffset = 8;  // slot n + 8 holds the blended copy of slot 
 constexpr int kFirstPictureSlot = 1;
 constexpr int kLastPictureSlot = 7;
 
+// Slots 1 to 7 hold the editable pictures, each with a canvas.
+constexpr bool IsPictureSlot(int slot) {
+  return slot >= kFirstPictureSlot && slot <= kLastPictureSlot;
+}
+
 // Index 8 of the per-slot flags stands for the button text colours.
 constexpr int kTextColoursFlag = 8;
 

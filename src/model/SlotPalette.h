@@ -2,6 +2,7 @@
 // A 256-entry palette as the editor keeps it per picture: the colour plus the bookkeeping
 // (usage count, pending remap, display mapping, reservation state) the palette rules work on.
 
+#include <QColor>
 #include <array>
 #include <cstdint>
 
@@ -59,6 +60,11 @@ constexpr std::uint8_t GreenOf(PackedColour colour) {
 }
 constexpr std::uint8_t BlueOf(PackedColour colour) {
   return static_cast<std::uint8_t>((static_cast<std::uint32_t>(colour) >> 16) & 0xFF);
+}
+
+// The packed colour as the window shows it.
+inline QColor ToQColor(PackedColour colour) {
+  return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
 inline void ColourEntry::SetColour(PackedColour colour) {
