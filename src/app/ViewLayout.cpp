@@ -63,12 +63,15 @@ ContainerLayout LayoutContainer(PictureSlot& slot, int zoomLevel, QSize inner, b
                                      slot.ScrollY, slot.ScrollSet, resetScroll);
   layout.Offset = QPoint(PixelsX(slot.ScrollX), PixelsY(slot.ScrollY));
 
-  // The box's place goes back into the slot in 100 % twips.
-  slot.TargetTop = static_cast<float>(layout.Selection.y() * kTwipsPerPixelY * 100.0 / zoomLevel);
-  slot.TargetLeft = static_cast<float>(layout.Selection.x() * kTwipsPerPixelX * 100.0 / zoomLevel);
+  StoreBoxPlace(slot, layout.Selection.topLeft(), zoomLevel);
+  return layout;
+}
+
+void StoreBoxPlace(PictureSlot& slot, QPoint boxPlace, int zoomLevel) {
+  slot.TargetTop = static_cast<float>(boxPlace.y() * kTwipsPerPixelY * 100.0 / zoomLevel);
+  slot.TargetLeft = static_cast<float>(boxPlace.x() * kTwipsPerPixelX * 100.0 / zoomLevel);
   slot.TargetWidth = slot.SourceWidth;
   slot.TargetHeight = slot.SourceHeight;
-  return layout;
 }
 
 ContainerLayout LayoutCurrentContainer(AppState& app, QSize inner, bool resetScroll) {

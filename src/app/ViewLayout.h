@@ -45,6 +45,10 @@ struct ContainerLayout {
 // the selected part's size.
 ContainerLayout LayoutContainer(PictureSlot& slot, int zoomLevel, QSize inner, bool resetScroll);
 
+// Stores a box placed at boxPlace (pixels at the zoom level) back into the slot's target in
+// 100 % twips, with the selected part's size.
+void StoreBoxPlace(PictureSlot& slot, QPoint boxPlace, int zoomLevel);
+
 // The same for the current slot, which then re-evaluates the selection's commands. Nothing
 // for a slot without a canvas.
 ContainerLayout LayoutCurrentContainer(AppState& app, QSize inner, bool resetScroll);

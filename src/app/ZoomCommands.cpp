@@ -148,6 +148,25 @@ ZoomDragStep DragZoomHandle(int handleLeft, int handleWidth, int mouseX, int rul
 
 void ZoomDragged(AppState& app, int level) { SetLevel(app, std::clamp(level, kMinZoom, kMaxZoom)); }
 
+int SteppedZoomLevel(int level, int direction) {
+  if (direction > 0) {
+    for (const int listed : kZoomLevels) {
+      if (listed > level) return listed;
+    }
+  } else if (direction < 0) {
+    for (auto it = std::rbegin(kZoomLevels); it != std::rend(kZoomLevels); ++it) {
+      if (*it < level) return *it;
+    }
+  }
+  return level;
+}
+
+void StepZoom(AppState& app, int direction) {
+  if (!app.Game.GameOpen || !app.Commands.ZoomEnabled) return;
+  const int level = SteppedZoomLevel(app.Game.ZoomLevel, direction);
+  if (level != app.Game.ZoomLevel) ApplyZoomLevel(app, level);
+}
+
 void SelectAllCommand(AppState& app) {
   const int n = app.Game.CurrentSlot;
   if (!IsPictureSlot(n)) return;

@@ -49,6 +49,12 @@ ZoomDragStep DragZoomHandle(int handleLeft, int handleWidth, int mouseX, int rul
 // The view follows the slider: the level is set without touching the list's validation.
 void ZoomDragged(AppState& app, int level);
 
+// The zoom list's next level above (direction > 0) or below (direction < 0) level, or level
+// itself at the list's end.
+int SteppedZoomLevel(int level, int direction);
+// Ctrl with the mouse wheel: one list level up or down, when zooming is available.
+void StepZoom(AppState& app, int direction);
+
 // Select All: as much of the picture as the canvas holds, at the canvas's top-left corner.
 void SelectAllCommand(AppState& app);
 

@@ -1,9 +1,11 @@
 #include "editor/CanvasView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "app/SelectionDrag.h"
 #include "app/ViewLayout.h"
 #include "editor/Icons.h"
 #include "platform/DibBlit.h"
@@ -50,6 +52,7 @@ CanvasView::CanvasView(AppState& app, QWidget* parent)
   m_canvas->installEventFilter(this);
   m_selectionBox->setObjectName(QStringLiteral("selectionBox"));
   m_selectionBox->installEventFilter(this);
+  for (int k = 0; k < kHandleCount; ++k) m_selectionBox->Handle(k)->installEventFilter(this);
   m_busy->setObjectName(QStringLiteral("busyText"));
 
   m_horizontalBar->setObjectName(QStringLiteral("horizontalBar"));
@@ -66,26 +69,127 @@ void CanvasView::resizeEvent(QResizeEvent* event) {
 }
 
 bool CanvasView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_canvas || watched == m_selectionBox) {
+  if (watched == m_selectionBox) {
+    if (event->type() == QEvent::KeyPress && BoxKeyEvent(static_cast<QKeyEvent*>(event))) {
+      return true;
+    }
+    if (BoxMouseEvent(event)) return true;
+  } else if (watched == m_canvas) {
     if (event->type() == QEvent::MouseButtonPress) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::RightButton && m_contextMenu) {
         m_contextMenu->popup(mouse->globalPosition().toPoint());
         return true;
       }
-    } else if (event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Insert) {
-        Q_EMIT InsertPressed();
-        return true;
-      }
-      if (key->key() == Qt::Key_Delete) {
-        Q_EMIT DeletePressed();
-        return true;
-      }
+    } else if (event->type() == QEvent::KeyPress &&
+               BoxKeyEvent(static_cast<QKeyEvent*>(event))) {
+      return true;
     }
+  } else if (auto* handle = qobject_cast<SelectionHandle*>(watched)) {
+    if (HandleMouseEvent(handle->Number(), event)) return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool CanvasView::BoxMouseEvent(QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    m_anchor = mouse->position().toPoint();
+    if (mouse->button() == Qt::RightButton && m_contextMenu) {
+      m_contextMenu->popup(mouse->globalPosition().toPoint());
+    }
+    m_selectionBox->setFocus();
+    return true;
+  }
+  if (event->type() != QEvent::MouseMove) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = mouse->position().toPoint();
+  switch (BoxDragFor(mouse->buttons(), mouse->modifiers())) {
+    case BoxDrag::Move: {
+      QRect box = m_selectionBox->geometry();
+      if (MoveSelection(m_app, box, m_canvas->geometry(), at, m_anchor)) LayoutSelection(box);
+      break;
+    }
+    case BoxDrag::Pan:
+      if (PanSelection(m_app, at, m_anchor)) RefreshSelection();
+      break;
+    case BoxDrag::None:
+      break;
+  }
+  return true;
+}
+
+bool CanvasView::HandleMouseEvent(int handle, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) m_anchor = mouse->position().toPoint();
+    return true;
+  }
+  if (event->type() != QEvent::MouseMove) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->buttons() != Qt::LeftButton) return true;
+  QRect box = m_selectionBox->geometry();
+  if (ResizeSelection(m_app, handle, box, m_canvas->geometry(), mouse->position().toPoint(),
+                      m_anchor)) {
+    LayoutSelection(box);
+    RefreshSelection();
+  }
+  return true;
+}
+
+bool CanvasView::BoxKeyEvent(QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Insert:
+      Q_EMIT InsertPressed();
+      return true;
+    case Qt::Key_Delete:
+      Q_EMIT DeletePressed();
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      if (m_canvasHost->isHidden() || !IsPictureSlot(m_app.Game.CurrentSlot)) return false;
+      const int step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
+      const int columns = key->key() == Qt::Key_Left ? -step : key->key() == Qt::Key_Right ? step : 0;
+      const int rows = key->key() == Qt::Key_Up ? -step : key->key() == Qt::Key_Down ? step : 0;
+      QRect box = m_selectionBox->geometry();
+      if (NudgeSelection(m_app, box, m_canvas->geometry(), columns, rows)) LayoutSelection(box);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+int CanvasView::Notches(int& remainder, int delta) {
+  constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+  remainder += delta;
+  const int notches = remainder / kNotch;
+  remainder -= notches * kNotch;
+  return notches;
+}
+
+void CanvasView::ScrollBy(QScrollBar* bar, int notches) {
+  if (notches == 0 || !bar->isEnabled()) return;
+  // As far as the bar itself scrolls for a wheel turn; turning towards the user goes down.
+  const int lines = QApplication::wheelScrollLines();
+  bar->setValue(bar->value() - notches * lines * bar->singleStep());
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event) {
+  QPoint delta = event->angleDelta();
+  if (event->modifiers() & Qt::ControlModifier) {
+    const int notches = Notches(m_zoomWheel, delta.y() != 0 ? delta.y() : delta.x());
+    if (notches != 0) Q_EMIT ZoomStepped(notches > 0 ? 1 : -1);
+    event->accept();
+    return;
+  }
+  // Shift turns the wheel sideways, unless the system has already done so.
+  if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0) delta = QPoint(delta.y(), 0);
+  ScrollBy(m_horizontalBar, Notches(m_wheel.rx(), delta.x()));
+  ScrollBy(m_verticalBar, Notches(m_wheel.ry(), delta.y()));
+  event->accept();
 }
 
 bool CanvasView::LayoutArea() {
@@ -110,9 +214,7 @@ void CanvasView::PaintLogo() {
 
 void CanvasView::ShowPicture() {
   const int slot = m_app.Game.CurrentSlot;
-  m_picture = IsPictureSlot(slot)
-                  ? ToQImage(m_app.Buffer(slot)).convertToFormat(QImage::Format_RGB32)
-                  : QImage();
+  m_picture = IsPictureSlot(slot) ? m_app.Buffer(slot) : Dib();
   RefreshSelection();
 }
 
@@ -140,21 +242,20 @@ void CanvasView::ShowContainer(bool resetScroll) {
   RefreshSelection();
 }
 
+void CanvasView::LayoutSelection(const QRect& box) {
+  m_selectionBox->setGeometry(box);
+  StoreSelection(m_app, box);
+}
+
 void CanvasView::RefreshSelection() {
   const int number = m_app.Game.CurrentSlot;
   if (!IsPictureSlot(number)) return;
   const PictureSlot& slot = m_app.Slot(number);
   const QRect source(PixelsX(slot.SourceLeft), PixelsY(slot.SourceTop), PixelsX(slot.SourceWidth),
                      PixelsY(slot.SourceHeight));
-  QImage part = m_picture.isNull() ? QImage() : m_picture.copy(source);
-  const QSize box = m_selectionBox->size();
-  if (!part.isNull() && !box.isEmpty() && part.size() != box) {
-    part = part.scaled(box, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  }
-  m_selectionBox->SetPicture(part);
+  m_selectionBox->SetPicture(&m_picture, source);
   m_selectionBox->show();
   FocusSelection();
-  update();
 }
 
 void CanvasView::ResetScrollBars(bool enabled) {

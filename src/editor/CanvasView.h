@@ -5,6 +5,8 @@
 // it decides nothing itself.
 
 #include <QImage>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QWidget>
@@ -13,6 +15,7 @@
 #include "editor/BusyOverlay.h"
 #include "editor/SelectionBox.h"
 #include "editor/ViewPanel.h"
+#include "platform/Dib.h"
 
 namespace qor {
 
@@ -30,7 +33,7 @@ class CanvasView : public QWidget {
   QScrollBar* VerticalBar() const { return m_verticalBar; }
   BusyOverlay* Busy() const { return m_busy; }
   // The current slot's picture at 100 %, as the view copies it.
-  const QImage& SlotPicture() const { return m_picture; }
+  const Dib& SlotPicture() const { return m_picture; }
 
   // The menu a right click on the canvas or the box opens.
   void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
@@ -46,6 +49,8 @@ class CanvasView : public QWidget {
   void ShowPicture();
   // Lays the current slot's canvas out on the panel.
   void ShowContainer(bool resetScroll);
+  // The box placed at box (container pixels), its handles with it; the slot learns the place.
+  void LayoutSelection(const QRect& box);
   // The selected part of the picture, scaled to the box.
   void RefreshSelection();
   void ResetScrollBars(bool enabled);
@@ -64,12 +69,22 @@ class CanvasView : public QWidget {
   void Scrolled(Qt::Orientation orientation, int value);
   void InsertPressed();
   void DeletePressed();
+  // Ctrl with the wheel: one zoom list level up (1) or down (-1).
+  void ZoomStepped(int direction);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool BoxMouseEvent(QEvent* event);
+  bool HandleMouseEvent(int handle, QEvent* event);
+  bool BoxKeyEvent(QKeyEvent* event);
+  // The wheel's turn in whole notches, keeping what is left of a fine-grained wheel's turn.
+  static int Notches(int& remainder, int delta);
+  void ScrollBy(QScrollBar* bar, int notches);
+
   AppState& m_app;
   ViewPanel* m_panel;
   QWidget* m_canvasHost;
@@ -79,7 +94,10 @@ class CanvasView : public QWidget {
   QScrollBar* m_verticalBar;
   BusyOverlay* m_busy;
   QMenu* m_contextMenu = nullptr;
-  QImage m_picture;  // the slot's picture at 100 %
+  Dib m_picture;     // the slot's picture at 100 %
+  QPoint m_anchor;   // where the mouse went down, in the pressed box's or handle's pixels
+  QPoint m_wheel;    // wheel turn not yet scrolled, in eighths of a degree
+  int m_zoomWheel = 0;
   QImage m_logo;     // the logo with its key colour made transparent
   QSize m_laidOut;   // the area's size at the last layout
 };

@@ -76,6 +76,12 @@ QPixmap StatusImage(int image) {
   return SvgIcon(QStringLiteral(":/icons/status-%1.svg").arg(name), 16).pixmap(QSize(16, 16));
 }
 
+QCursor MoveCursor() {
+  const QPixmap picture =
+      QPixmap::fromImage(RenderSvg(QStringLiteral(":/icons/cursor-move.svg"), QSize(32, 32)));
+  return QCursor(picture, 16, 16);
+}
+
 QImage ProgramLogo() { return RenderSvg(QStringLiteral(":/images/logo.svg"), kLogoSize); }
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 // The window's pictures, drawn from the program's SVG resources: the tool and mode button
 // icons, the status bar images and the program logo.
 
+#include <QCursor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -17,6 +18,9 @@ QIcon ModeIcon(int mode);
 // Status images: 1 the "ORN" edition, 2 the other edition, 3 the colour counts; a null pixmap
 // for any other number.
 QPixmap StatusImage(int image);
+
+// The selection box's pointer: a four-way arrow, hot spot at its centre.
+QCursor MoveCursor();
 
 // The program logo, 155 x 249 pixels on a transparent background.
 QImage ProgramLogo();

@@ -135,6 +135,8 @@ void MainWindow::WireCommands() {
           [this] { m_actions->Get(Action::LoadPicture)->trigger(); });
   connect(m_view, &CanvasView::DeletePressed, this,
           [this] { m_actions->Get(Action::ClearPicture)->trigger(); });
+  connect(m_view, &CanvasView::ZoomStepped, this,
+          [this](int direction) { RunCommand([this, direction] { StepZoom(m_app, direction); }); });
   connect(m_zoom, &ZoomControl::Entered, this,
           [this](const QString& text) { RunCommand([this, text] { ZoomTyped(m_app, text); }); });
   connect(m_zoom, &ZoomControl::Chosen, this,

@@ -138,8 +138,7 @@ bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int s
   // sample falls outside either picture.
   std::vector<int> columns(static_cast<std::size_t>(dw));
   for (int x = 0; x < dw; ++x) {
-    const long long offset = (2LL * x + 1) * sw / (2LL * dw);
-    const int column = sx + static_cast<int>(offset);
+    const int column = sx + detail::StretchSample(x, sw, dw);
     const int target = dx + x;
     columns[static_cast<std::size_t>(x)] =
         (column >= 0 && column < src.Width() && target >= 0 && target < dst.Width()) ? column
@@ -147,7 +146,7 @@ bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int s
   }
   for (int y = 0; y < dh; ++y) {
     const int target = dy + y;
-    const int row = sy + static_cast<int>((2LL * y + 1) * sh / (2LL * dh));
+    const int row = sy + detail::StretchSample(y, sh, dh);
     if (target < 0 || target >= dst.Height() || row < 0 || row >= src.Height()) continue;
     const std::uint8_t* in = src.PictureRow(row);
     std::uint8_t* out = dst.PictureRow(target) + dx;
@@ -173,6 +172,49 @@ bool BlitKeyed(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int wid
     }
   }
   return true;
+}
+
+void StretchToScreen(const Dib& picture, QRect source, QSize stretched, QRect part, QImage& out) {
+  part &= QRect(QPoint(0, 0), stretched);
+  const QSize size = part.isValid() ? part.size() : QSize(0, 0);
+  if (out.size() != size || out.format() != QImage::Format_RGB32) {
+    out = QImage(size, QImage::Format_RGB32);
+  }
+  if (size.isEmpty()) return;
+  if (picture.IsEmpty() || source.width() <= 0 || source.height() <= 0) {
+    out.fill(Qt::black);
+    return;
+  }
+
+  std::array<QRgb, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const RgbQuad& q = picture.Colours()[i];
+    colours[i] = qRgb(q.Red, q.Green, q.Blue);
+  }
+  std::vector<int> columns(static_cast<std::size_t>(part.width()));
+  for (int x = 0; x < part.width(); ++x) {
+    const int column =
+        source.x() + detail::StretchSample(part.x() + x, source.width(), stretched.width());
+    columns[static_cast<std::size_t>(x)] = std::clamp(column, 0, picture.Width() - 1);
+  }
+  const std::size_t lineBytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+  int lastRow = -1;
+  for (int y = 0; y < part.height(); ++y) {
+    const int row = std::clamp(
+        source.y() + detail::StretchSample(part.y() + y, source.height(), stretched.height()), 0,
+        picture.Height() - 1);
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    // A magnified row repeats the one above it.
+    if (row == lastRow) {
+      std::memcpy(line, out.constScanLine(y - 1), lineBytes);
+      continue;
+    }
+    lastRow = row;
+    const std::uint8_t* in = picture.PictureRow(row);
+    for (int x = 0; x < part.width(); ++x) {
+      line[x] = colours[in[columns[static_cast<std::size_t>(x)]]];
+    }
+  }
 }
 
 QImage ToQImage(const Dib& dib) {

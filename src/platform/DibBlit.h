@@ -5,6 +5,7 @@
 // Rectangles are clipped to both pictures. Each returns false when either picture is empty.
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 
 #include <array>
@@ -33,7 +34,19 @@ bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int s
 bool BlitKeyed(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int width, int height,
                RgbQuad key);
 
+// The screen's view of a nearest-pixel stretch: the source rectangle of picture stretched to
+// a picture of size `stretched` as BlitStretch samples it, of which only the pixels in `part`
+// (in the stretched picture's coordinates) are drawn, through the colour table, into out.
+// out becomes an RGB32 picture of part's size; its memory is reused when the size stays.
+// Samples outside the picture take its nearest edge pixel.
+void StretchToScreen(const Dib& picture, QRect source, QSize stretched, QRect part, QImage& out);
+
 namespace detail {
+// The source offset BlitStretch samples for destination offset i: the pixel under its centre.
+inline int StretchSample(int i, int sourceLength, int destLength) {
+  return static_cast<int>((2LL * i + 1) * sourceLength / (2LL * destLength));
+}
+
 // The row loops behind TranslatePixels, open to tests: the wide one looks up 64 pixels at a
 // time and runs only where WideTranslateAvailable says the processor has it.
 void TranslateRowPlain(std::uint8_t* row, int width, const std::uint8_t* table);

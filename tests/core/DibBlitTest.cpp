@@ -137,6 +137,44 @@ TEST(BlitStretch, RepeatsAndDropsWholePixels) {
   EXPECT_EQ(Row(halved, 0), (std::vector<int>{1, 3, 5}));
 }
 
+TEST(StretchToScreen, DrawsAnyPartExactlyAsTheWholeStretchShowsIt) {
+  Dib picture(37, 23);
+  for (int i = 0; i < 256; ++i) {
+    picture.Colours()[static_cast<std::size_t>(i)] =
+        RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7, 0};
+  }
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) picture.At(x, y) = static_cast<std::uint8_t>(x * 7 + y);
+  }
+  // Magnified, shrunk and odd factors, each drawn as a whole and in an awkward part.
+  const struct {
+    QRect source;
+    QSize stretched;
+  } cases[] = {{{3, 2, 20, 15}, {40, 30}}, {{0, 0, 37, 23}, {28, 17}}, {{5, 4, 16, 16}, {27, 43}}};
+  for (const auto& c : cases) {
+    Dib whole(c.stretched.width(), c.stretched.height());
+    whole.Colours() = picture.Colours();
+    ASSERT_TRUE(BlitStretch(whole, 0, 0, c.stretched.width(), c.stretched.height(), picture,
+                            c.source.x(), c.source.y(), c.source.width(), c.source.height()));
+    const QImage expected = ToQImage(whole).convertToFormat(QImage::Format_RGB32);
+    QImage drawn;
+    StretchToScreen(picture, c.source, c.stretched, QRect(QPoint(0, 0), c.stretched), drawn);
+    EXPECT_EQ(drawn, expected);
+    const QRect part(3, 5, 11, 9);
+    StretchToScreen(picture, c.source, c.stretched, part, drawn);
+    EXPECT_EQ(drawn, expected.copy(part));
+  }
+}
+
+TEST(StretchToScreen, ClipsThePartToTheStretchedPicture) {
+  Dib picture(4, 4);
+  QImage drawn;
+  StretchToScreen(picture, QRect(0, 0, 4, 4), QSize(8, 8), QRect(6, 6, 10, 10), drawn);
+  EXPECT_EQ(drawn.size(), QSize(2, 2));
+  StretchToScreen(picture, QRect(0, 0, 4, 4), QSize(8, 8), QRect(9, 9, 3, 3), drawn);
+  EXPECT_TRUE(drawn.isNull() || drawn.size().isEmpty());
+}
+
 TEST(BlitKeyed, LeavesOutPixelsOfTheKeyColour) {
   Dib src = Numbered(3, 1);
   src.Colours()[1] = RgbQuad{255, 0, 255, 0};

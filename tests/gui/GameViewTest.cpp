@@ -78,7 +78,7 @@ TEST_F(GameViewTest, CanvasShowsTheSelectedPartOfThePicture) {
   EXPECT_EQ(window->View()->Selection()->BorderColour(), QColor(0x9F, 0xBF, 0xDF));
 
   // Source (20, 10) of the picture lands on the box's corner: entry 20 + 3 x 10.
-  const QImage& shown = window->View()->Selection()->Picture();
+  const QImage shown = window->View()->Selection()->Rendered();
   ASSERT_EQ(shown.size(), QSize(400, 300));
   EXPECT_EQ(shown.pixel(0, 0), test::FakeColour(50));
   EXPECT_EQ(shown.pixel(7, 2), test::FakeColour(20 + 7 + 3 * 12));
@@ -92,7 +92,7 @@ TEST_F(GameViewTest, CanvasShowsTheSelectedPartOfThePicture) {
   EXPECT_TRUE(window->Actions()->ModeItem(test::Mode(1))->isEnabled());
   EXPECT_EQ(window->View()->Canvas()->size(), QSize(100, 400));
   EXPECT_EQ(window->View()->Selection()->geometry(), QRect(30, 40, 50, 80));
-  EXPECT_EQ(window->View()->Selection()->Picture().pixel(0, 0), test::FakeColour(5 + 3 * 6));
+  EXPECT_EQ(window->View()->Selection()->Rendered().pixel(0, 0), test::FakeColour(5 + 3 * 6));
   EXPECT_EQ(window->StatusBar()->Panel(3)->text(), QStringLiteral("X: 30"));
   EXPECT_EQ(window->StatusBar()->Panel(5)->text(), QStringLiteral("50 x 80"));
 }
