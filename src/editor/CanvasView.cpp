@@ -53,6 +53,9 @@ CanvasView::CanvasView(AppState& app, QWidget* parent)
   m_selectionBox->setObjectName(QStringLiteral("selectionBox"));
   m_selectionBox->installEventFilter(this);
   for (int k = 0; k < kHandleCount; ++k) m_selectionBox->Handle(k)->installEventFilter(this);
+  m_panel->installEventFilter(this);
+  Surface()->installEventFilter(this);
+  m_canvasHost->installEventFilter(this);
   m_busy->setObjectName(QStringLiteral("busyText"));
 
   m_horizontalBar->setObjectName(QStringLiteral("horizontalBar"));
@@ -69,6 +72,11 @@ void CanvasView::resizeEvent(QResizeEvent* event) {
 }
 
 bool CanvasView::eventFilter(QObject* watched, QEvent* event) {
+  // The wheel scrolls wherever it turns over the view, whether or not a child passes it on.
+  if (event->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
   if (watched == m_selectionBox) {
     if (event->type() == QEvent::KeyPress && BoxKeyEvent(static_cast<QKeyEvent*>(event))) {
       return true;
@@ -164,6 +172,8 @@ bool CanvasView::BoxKeyEvent(QKeyEvent* key) {
 
 int CanvasView::Notches(int& remainder, int delta) {
   constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+  // Turning back starts afresh rather than first paying off the other way's part.
+  if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
   remainder += delta;
   const int notches = remainder / kNotch;
   remainder -= notches * kNotch;
