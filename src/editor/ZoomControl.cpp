@@ -41,7 +41,9 @@ ZoomControl::ZoomControl(QWidget* parent)
   m_handle->setFixedSize(kHandleWidth, kHandleHeight);
 
   // Enter is taken before the combo box sees it, which would otherwise re-activate the
-  // current item instead of the typed value.
+  // current item instead of the typed value. Keys from the window system reach the combo box,
+  // which hands them to its line edit directly, past any filter there; so both are watched.
+  m_list->installEventFilter(this);
   m_list->lineEdit()->installEventFilter(this);
   connect(m_list, &QComboBox::activated, this,
           [this](int index) { Q_EMIT Chosen(m_list->itemText(index)); });
@@ -69,7 +71,7 @@ void ZoomControl::SelectText() {
 }
 
 bool ZoomControl::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_list->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == m_list || watched == m_list->lineEdit()) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       Q_EMIT Entered(m_list->lineEdit()->text());

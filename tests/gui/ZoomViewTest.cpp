@@ -60,6 +60,19 @@ TEST_F(ZoomViewTest, TypedLevelWithEnterLaysTheCanvasOutAtIt) {
   EXPECT_EQ(window->Zoom()->List()->lineEdit()->text(), QStringLiteral("20"));
 }
 
+TEST_F(ZoomViewTest, EnterFromTheWindowSystemReachesTheComboBoxFirst) {
+  auto window = ShowWindow();
+  test::OpenFakeGame(app, QStringLiteral("ORN"));
+  QComboBox* list = window->Zoom()->List();
+  list->lineEdit()->setText(QStringLiteral("150"));
+  // A real key press goes to the focused combo box, not to its line edit.
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(app.Game.ZoomLevel, 150);
+  list->lineEdit()->setText(QStringLiteral("125"));
+  QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(app.Game.ZoomLevel, 125);
+}
+
 TEST_F(ZoomViewTest, ZoomMenuAndNormalSizeSetTheLevelAndScrollToTheCorner) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));
