@@ -122,6 +122,24 @@ TEST_F(ZoomViewTest, FitToScreenShrinksToTheViewAndBackTo100) {
   EXPECT_EQ(app.Game.ZoomLevel, 100);
 }
 
+TEST_F(ZoomViewTest, FitToScreenOfA1024By768CanvasInA600PixelViewGives58) {
+  auto window = ShowWindow();
+  test::OpenFakeGame(app, QStringLiteral("ZAR"));
+  app.Buffer(1) = test::FakePicture(1024, 768);
+  app.Slot(1).CanvasWidth = app.Slot(1).SourceWidth = app.Slot(1).TargetWidth = 1024 * 15.0f;
+  app.Slot(1).CanvasHeight = app.Slot(1).SourceHeight = app.Slot(1).TargetHeight = 768 * 15.0f;
+  app.Slot(1).SourceLeft = app.Slot(1).SourceTop = 0;
+  // The panel's outer size is what the picture is fitted to.
+  const int frame = window->View()->Panel()->width() - window->View()->Surface()->width();
+  test::SizeViewTo(*window, QSize(600 - frame, 600 - frame));
+  ASSERT_EQ(window->View()->Panel()->size(), QSize(600, 600));
+
+  window->Actions()->Get(Action::FitToScreen)->trigger();
+  EXPECT_EQ(app.Game.ZoomLevel, 58);
+  EXPECT_EQ(window->Zoom()->List()->currentText(), QStringLiteral("58 %"));
+  EXPECT_EQ(window->View()->Canvas()->size(), QSize(594, 445));
+}
+
 TEST_F(ZoomViewTest, DraggingTheHandlePastEitherEndGivesExactlyTheEndLevel) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));
