@@ -224,12 +224,20 @@ bool ResizeSelection(AppState& app, int handle, QRect& box, const QRect& canvas,
   int width = box.width();
   int height = box.height();
 
-  const ResizeAxis horizontal{left,           width,          slot.SourceLeft,
-                              slot.SourceWidth, canvas.x(),   canvas.width(),
+  const ResizeAxis horizontal{left,
+                              width,
+                              slot.SourceLeft,
+                              slot.SourceWidth,
+                              canvas.x(),
+                              canvas.width(),
                               static_cast<float>(picture.Width()) * kTwipsPerPixelX,
                               kTwipsPerPixelX};
-  const ResizeAxis vertical{top,             height,          slot.SourceTop,
-                            slot.SourceHeight, canvas.y(),    canvas.height(),
+  const ResizeAxis vertical{top,
+                            height,
+                            slot.SourceTop,
+                            slot.SourceHeight,
+                            canvas.y(),
+                            canvas.height(),
                             static_cast<float>(picture.Height()) * kTwipsPerPixelY,
                             kTwipsPerPixelY};
   const QPoint offset = mouse - anchor;

@@ -5,10 +5,19 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
+#include "model/SlotPalette.h"
 #include "model/UserFeedback.h"
 
 namespace qor {
+
+// What the shade pick dialog leaves: the chosen colour as a decimal packed colour and its
+// palette entry, both empty when nothing was chosen.
+struct ShadeChoice {
+  QString SelectedColor;
+  QString PaletteEntry;
+};
 
 class UserInterface : public UserFeedback {
  public:
@@ -19,6 +28,25 @@ class UserInterface : public UserFeedback {
   virtual void ShowGameFolderDialog() {}
   // The button text colour dialog, modal.
   virtual void ShowButtonTextDialog() {}
+  // The open dialog for a picture file with the filters, the first selected; the chosen
+  // path, empty when cancelled.
+  virtual QString AskPictureFile(const QString& title, const QString& folder,
+                                 const QStringList& filters) {
+    (void)title;
+    (void)folder;
+    (void)filters;
+    return {};
+  }
+  // The colour dialog with colour preselected; colour itself when cancelled.
+  virtual PackedColour AskColour(PackedColour colour) { return colour; }
+  // The shade pick dialog opened with selectedColor (a decimal packed colour).
+  virtual ShadeChoice PickShade(const QString& selectedColor) {
+    (void)selectedColor;
+    return {};
+  }
+  // The transparent colour and show palette dialogs, modal.
+  virtual void ShowTransparentColourDialog() {}
+  virtual void ShowColourPaletteDialog() {}
 
   // The editing view. ClearView erases the panel (the logo or the last picture) and hides
   // the canvas; LayoutView runs the resize layout, which paints the logo with no game open.

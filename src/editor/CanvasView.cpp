@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QUrl>
 
 #include "app/SelectionDrag.h"
 #include "app/ViewLayout.h"
@@ -39,6 +41,7 @@ CanvasView::CanvasView(AppState& app, QWidget* parent)
       m_busy(new BusyOverlay(m_panel->Surface())),
       m_logo(ProgramLogo()) {
   setObjectName(QStringLiteral("canvasView"));
+  setAcceptDrops(true);
   m_panel->setObjectName(QStringLiteral("viewPanel"));
   QPalette backdrop = Surface()->palette();
   backdrop.setColor(QPalette::Window, QColor(0x74, 0x78, 0x80));
@@ -89,8 +92,7 @@ bool CanvasView::eventFilter(QObject* watched, QEvent* event) {
         m_contextMenu->popup(mouse->globalPosition().toPoint());
         return true;
       }
-    } else if (event->type() == QEvent::KeyPress &&
-               BoxKeyEvent(static_cast<QKeyEvent*>(event))) {
+    } else if (event->type() == QEvent::KeyPress && BoxKeyEvent(static_cast<QKeyEvent*>(event))) {
       return true;
     }
   } else if (auto* handle = qobject_cast<SelectionHandle*>(watched)) {
@@ -159,7 +161,9 @@ bool CanvasView::BoxKeyEvent(QKeyEvent* key) {
     case Qt::Key_Down: {
       if (m_canvasHost->isHidden() || !IsPictureSlot(m_app.Game.CurrentSlot)) return false;
       const int step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
-      const int columns = key->key() == Qt::Key_Left ? -step : key->key() == Qt::Key_Right ? step : 0;
+      const int columns = key->key() == Qt::Key_Left    ? -step
+                          : key->key() == Qt::Key_Right ? step
+                                                        : 0;
       const int rows = key->key() == Qt::Key_Up ? -step : key->key() == Qt::Key_Down ? step : 0;
       QRect box = m_selectionBox->geometry();
       if (NudgeSelection(m_app, box, m_canvas->geometry(), columns, rows)) LayoutSelection(box);
@@ -200,6 +204,28 @@ void CanvasView::wheelEvent(QWheelEvent* event) {
   ScrollBy(m_horizontalBar, Notches(m_wheel.rx(), delta.x()));
   ScrollBy(m_verticalBar, Notches(m_wheel.ry(), delta.y()));
   event->accept();
+}
+
+namespace {
+
+// The one local file a drag carries, or nothing when it carries anything else.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void CanvasView::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CanvasView::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  Q_EMIT PictureDropped(path);
 }
 
 bool CanvasView::LayoutArea() {

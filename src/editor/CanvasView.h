@@ -4,11 +4,13 @@
 // out by the core's view arithmetic and reports the user's scrolling, keys and right clicks;
 // it decides nothing itself.
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "app/AppState.h"
@@ -71,10 +73,14 @@ class CanvasView : public QWidget {
   void DeletePressed();
   // Ctrl with the wheel: one zoom list level up (1) or down (-1).
   void ZoomStepped(int direction);
+  // A picture file was dropped on the view.
+  void PictureDropped(const QString& path);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -94,12 +100,12 @@ class CanvasView : public QWidget {
   QScrollBar* m_verticalBar;
   BusyOverlay* m_busy;
   QMenu* m_contextMenu = nullptr;
-  Dib m_picture;     // the slot's picture at 100 %
-  QPoint m_anchor;   // where the mouse went down, in the pressed box's or handle's pixels
-  QPoint m_wheel;    // wheel turn not yet scrolled, in eighths of a degree
+  Dib m_picture;    // the slot's picture at 100 %
+  QPoint m_anchor;  // where the mouse went down, in the pressed box's or handle's pixels
+  QPoint m_wheel;   // wheel turn not yet scrolled, in eighths of a degree
   int m_zoomWheel = 0;
-  QImage m_logo;     // the logo with its key colour made transparent
-  QSize m_laidOut;   // the area's size at the last layout
+  QImage m_logo;    // the logo with its key colour made transparent
+  QSize m_laidOut;  // the area's size at the last layout
 };
 
 }  // namespace qor

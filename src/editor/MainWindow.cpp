@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QThread>
 #include <QTimer>
@@ -10,11 +12,15 @@
 
 #include "app/EditCommands.h"
 #include "app/GameCommands.h"
+#include "app/PictureCommands.h"
 #include "app/Placement.h"
 #include "app/ViewLayout.h"
 #include "app/WindowState.h"
 #include "app/ZoomCommands.h"
 #include "dialogs/GameFolderDialog.h"
+#include "dialogs/ShadePickDialog.h"
+#include "dialogs/ShowPaletteDialog.h"
+#include "dialogs/TransparentColourDialog.h"
 #include "editor/MessagePrompt.h"
 
 namespace qor {
@@ -24,17 +30,8 @@ const QString kTitle = QStringLiteral("Qor Style Editor");
 
 // The commands whose dialogs and rules come with later work; until then they say so with the
 // beep instead of doing nothing.
-constexpr Action kComingLater[] = {Action::ExportStyle,
-                                   Action::ImportStyle,
-                                   Action::LoadPicture,
-                                   Action::ReloadPicture,
-                                   Action::ClearPicture,
-                                   Action::SetCanvasColour,
-                                   Action::EditColourPalette,
-                                   Action::SetTransparentColour,
-                                   Action::ShowColourPalette,
-                                   Action::Settings,
-                                   Action::About};
+constexpr Action kComingLater[] = {Action::ExportStyle, Action::ImportStyle,
+                                   Action::EditColourPalette, Action::Settings, Action::About};
 
 // The commands that work on the game's files for a while without showing a busy text: the
 // window shows the wait cursor while they run.
@@ -110,6 +107,12 @@ void MainWindow::WireCommands() {
     if (ExitProgram(m_app)) CloseWindow();
   });
   wire(Action::BlendColourPalettes, [this] { BlendCommand(m_app); });
+  wire(Action::LoadPicture, [this] { LoadPictureCommand(m_app); });
+  wire(Action::ReloadPicture, [this] { ReloadPictureCommand(m_app); });
+  wire(Action::ClearPicture, [this] { ClearPictureCommand(m_app); });
+  wire(Action::SetCanvasColour, [this] { SetCanvasColourCommand(m_app); });
+  wire(Action::SetTransparentColour, [this] { SetTransparentColourCommand(m_app); });
+  wire(Action::ShowColourPalette, [this] { ShowColourPaletteCommand(m_app); });
   wire(Action::FillCanvas, [this] { FillCanvasCommand(m_app); });
   wire(Action::FitCanvas, [this] { FitCanvasCommand(m_app); });
   wire(Action::TileSelection, [this] { TileSelectionCommand(m_app); });
@@ -135,6 +138,8 @@ void MainWindow::WireCommands() {
           [this] { m_actions->Get(Action::LoadPicture)->trigger(); });
   connect(m_view, &CanvasView::DeletePressed, this,
           [this] { m_actions->Get(Action::ClearPicture)->trigger(); });
+  connect(m_view, &CanvasView::PictureDropped, this,
+          [this](const QString& path) { RunCommand([this, path] { DropPicture(m_app, path); }); });
   connect(m_view, &CanvasView::ZoomStepped, this,
           [this](int direction) { RunCommand([this, direction] { StepZoom(m_app, direction); }); });
   connect(m_zoom, &ZoomControl::Entered, this,
@@ -334,6 +339,43 @@ void MainWindow::ShowGameFolderDialog() {
 }
 
 void MainWindow::ShowButtonTextDialog() {}
+
+QString MainWindow::AskPictureFile(const QString& title, const QString& folder,
+                                   const QStringList& filters) {
+  QFileDialog dialog(this, title, folder);
+  dialog.setObjectName(QStringLiteral("pictureFileDialog"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+PackedColour MainWindow::AskColour(PackedColour colour) {
+  QColorDialog dialog(ToQColor(colour), this);
+  dialog.setObjectName(QStringLiteral("canvasColourDialog"));
+  if (dialog.exec() != QDialog::Accepted) return colour;
+  const QColor chosen = dialog.selectedColor();
+  return PackColour(chosen.red(), chosen.green(), chosen.blue());
+}
+
+ShadeChoice MainWindow::PickShade(const QString& selectedColor) {
+  ShadePickDialog dialog(m_app, this);
+  dialog.SetSelectedColor(selectedColor);
+  dialog.exec();
+  return {dialog.SelectedColor(), dialog.PaletteEntry()};
+}
+
+void MainWindow::ShowTransparentColourDialog() {
+  TransparentColourDialog dialog(m_app, this);
+  dialog.exec();
+}
+
+void MainWindow::ShowColourPaletteDialog() {
+  ShowPaletteDialog dialog(m_app, this);
+  dialog.exec();
+}
 
 void MainWindow::ClearView() { m_view->ClearView(); }
 

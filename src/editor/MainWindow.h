@@ -38,6 +38,12 @@ class MainWindow : public QMainWindow, public UserInterface {
   void Pause(int milliseconds) override;
   void ShowGameFolderDialog() override;
   void ShowButtonTextDialog() override;
+  QString AskPictureFile(const QString& title, const QString& folder,
+                         const QStringList& filters) override;
+  PackedColour AskColour(PackedColour colour) override;
+  ShadeChoice PickShade(const QString& selectedColor) override;
+  void ShowTransparentColourDialog() override;
+  void ShowColourPaletteDialog() override;
   void ClearView() override;
   void LayoutView() override;
   void ShowPicture() override;

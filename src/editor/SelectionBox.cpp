@@ -10,8 +10,7 @@
 
 namespace qor {
 
-SelectionHandle::SelectionHandle(int number, QWidget* parent)
-    : QWidget(parent), m_number(number) {
+SelectionHandle::SelectionHandle(int number, QWidget* parent) : QWidget(parent), m_number(number) {
   setObjectName(QStringLiteral("selectionHandle%1").arg(number));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(HandleCursor(number));

@@ -118,6 +118,63 @@ class ListPositions {
   int m_firstUnfilled = -1;
 };
 
+// The least of (distance << 8 | k) over entries 0 to n - 1: the lowest entry at the best
+// distance, found in one pass the compiler can vectorise. INT32_MAX when every entry has a
+// component further than tolerance away.
+constexpr int kNoCandidate = INT32_MAX;
+
+template <bool kEveryDistance>
+[[gnu::always_inline]] inline int LowestKeyLoop(const int* reds, const int* greens,
+                                                const int* blues, int n, int red, int green,
+                                                int blue, int tolerance) {
+  int best = kNoCandidate;
+  for (int k = 0; k < n; ++k) {
+    const int dr = std::abs(reds[k] - red);
+    const int dg = std::abs(greens[k] - green);
+    const int db = std::abs(blues[k] - blue);
+    const int key = ((dr + dg + db) << 8) | k;
+    if constexpr (kEveryDistance) {
+      best = std::min(best, key);
+    } else {
+      // All ones past the tolerance turns the key into kNoCandidate, without a branch.
+      const int outside = -static_cast<int>((dr > tolerance) | (dg > tolerance) | (db > tolerance));
+      best = std::min(best, key | (outside & kNoCandidate));
+    }
+  }
+  return best;
+}
+
+// Components are bytes, so from 255 on the tolerance leaves no entry out and the test can go.
+int LowestKeyPlain(const int* reds, const int* greens, const int* blues, int n, int red, int green,
+                   int blue, int tolerance) {
+  return tolerance >= 255
+             ? LowestKeyLoop<true>(reds, greens, blues, n, red, green, blue, tolerance)
+             : LowestKeyLoop<false>(reds, greens, blues, n, red, green, blue, tolerance);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop over eight entries at a time, with the absolute value and the minimum the
+// base instruction set lacks; a blend searches a few hundred colours in some 250 entries.
+__attribute__((target("avx2"))) int LowestKeyWide(const int* reds, const int* greens,
+                                                  const int* blues, int n, int red, int green,
+                                                  int blue, int tolerance) {
+  return tolerance >= 255
+             ? LowestKeyLoop<true>(reds, greens, blues, n, red, green, blue, tolerance)
+             : LowestKeyLoop<false>(reds, greens, blues, n, red, green, blue, tolerance);
+}
+
+int LowestKey(const int* reds, const int* greens, const int* blues, int n, int red, int green,
+              int blue, int tolerance) {
+  static const auto lowest = __builtin_cpu_supports("avx2") ? LowestKeyWide : LowestKeyPlain;
+  return lowest(reds, greens, blues, n, red, green, blue, tolerance);
+}
+#else
+int LowestKey(const int* reds, const int* greens, const int* blues, int n, int red, int green,
+              int blue, int tolerance) {
+  return LowestKeyPlain(reds, greens, blues, n, red, green, blue, tolerance);
+}
+#endif
+
 // NearestColour for many colours over one palette whose colours stay as they are meanwhile:
 // the entries after start below the state limit are taken once, exact matches are looked up.
 class EntrySearch {
@@ -145,24 +202,12 @@ class EntrySearch {
     // Without an equal Colour only an entry whose components disagree with its Colour could
     // be at distance 0.
     if (tolerance == 0 && m_consistent && colour == PackColour(red, green, blue)) return -1;
-    // The distance and the position in one key: its least is the lowest entry at the
-    // best distance, found in one pass the compiler can vectorise.
-    const int n = static_cast<int>(m_entries.size());
-    int best = kNoCandidate;
-    for (int k = 0; k < n; ++k) {
-      const auto at = static_cast<std::size_t>(k);
-      const int dr = std::abs(m_red[at] - red);
-      const int dg = std::abs(m_green[at] - green);
-      const int db = std::abs(m_blue[at] - blue);
-      // All ones past the tolerance turns the key into kNoCandidate, without a branch.
-      const int outside = -static_cast<int>((dr > tolerance) | (dg > tolerance) | (db > tolerance));
-      best = std::min(best, (((dr + dg + db) << 8) | k) | (outside & kNoCandidate));
-    }
+    const int best = LowestKey(m_red.data(), m_green.data(), m_blue.data(),
+                               static_cast<int>(m_entries.size()), red, green, blue, tolerance);
     return best == kNoCandidate ? -1 : m_entries[static_cast<std::size_t>(best & 0xFF)];
   }
 
  private:
-  static constexpr int kNoCandidate = INT32_MAX;
   std::vector<int> m_entries;
   std::vector<int> m_red;
   std::vector<int> m_green;
@@ -275,12 +320,15 @@ bool BuildBlendPicture(Model& model, int working, int fill) {
     FreeDIB(model, working);
     buffer = CreateDIB(model, width, height, 8, working);
   }
-  FillDIB(model, working, fill);
-
+  if (fill < 0 || fill > 255) {
+    throw QorError(kErrSubscript, QStringLiteral("Subscript out of range"));
+  }
+  // The canvas colour around the picture; pixels the picture covers are written once.
   const PictureSlot& placed = model.Slot(working);
-  if (!BlitCopy(model.Buffer(working), PixelsX(placed.TargetLeft), PixelsY(placed.TargetTop),
-                model.Buffer(s), PixelsX(placed.SourceLeft), PixelsY(placed.SourceTop),
-                PixelsX(placed.SourceWidth), PixelsY(placed.SourceHeight))) {
+  if (!FillAndCopy(buffer, static_cast<std::uint8_t>(fill), PixelsX(placed.TargetLeft),
+                   PixelsY(placed.TargetTop), model.Buffer(s), PixelsX(placed.SourceLeft),
+                   PixelsY(placed.SourceTop), PixelsX(placed.SourceWidth),
+                   PixelsY(placed.SourceHeight))) {
     return false;
   }
   RemapDIB(model, working);

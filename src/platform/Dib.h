@@ -66,6 +66,9 @@ class Dib {
   // Pixels per entry over the picture (row padding left out). The count is kept until the
   // pixels are next reached for writing, so counting an unchanged picture again is free.
   const EntryUse& CountEntries() const;
+  // CountEntries while copying the pixels to another picture's memory: memory row r goes to
+  // to + r * toStride. A copy that needs the count reads the pixels once.
+  const EntryUse& CountEntriesCopying(std::uint8_t* to, int toStride) const;
   bool EntryUseKnown() const { return m_useKnown; }
   // For a caller that has just written the pixels and knows their count without a pass.
   void SetEntryUse(const EntryUse& use) {
@@ -86,5 +89,19 @@ class Dib {
   mutable EntryUse m_use{};
   mutable bool m_useKnown = false;
 };
+
+namespace detail {
+// The counting loops behind CountEntries, open to tests: each sets use to the pixels per entry
+// over height rows of width pixels, stride bytes apart, and with copy set writes row r to
+// copy + r * copyStride as well. The wide one runs only where WideCountAvailable says the
+// processor has it.
+using CountLoop = void (*)(const std::uint8_t* bits, int width, int height, int stride,
+                           EntryUse& use, std::uint8_t* copy, int copyStride);
+void CountPixelsPlain(const std::uint8_t* bits, int width, int height, int stride, EntryUse& use,
+                      std::uint8_t* copy, int copyStride);
+bool WideCountAvailable();
+void CountPixelsWide(const std::uint8_t* bits, int width, int height, int stride, EntryUse& use,
+                     std::uint8_t* copy, int copyStride);
+}  // namespace detail
 
 }  // namespace qor

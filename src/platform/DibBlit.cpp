@@ -14,10 +14,26 @@ namespace {
 // Clips a width x height copy from (sx, sy) in src to (dx, dy) in dst against both pictures.
 bool ClipCopy(const Dib& dst, int& dx, int& dy, const Dib& src, int& sx, int& sy, int& width,
               int& height) {
-  if (sx < 0) { width += sx; dx -= sx; sx = 0; }
-  if (sy < 0) { height += sy; dy -= sy; sy = 0; }
-  if (dx < 0) { width += dx; sx -= dx; dx = 0; }
-  if (dy < 0) { height += dy; sy -= dy; dy = 0; }
+  if (sx < 0) {
+    width += sx;
+    dx -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    height += sy;
+    dy -= sy;
+    sy = 0;
+  }
+  if (dx < 0) {
+    width += dx;
+    sx -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    height += dy;
+    sy -= dy;
+    dy = 0;
+  }
   width = std::min({width, src.Width() - sx, dst.Width() - dx});
   height = std::min({height, src.Height() - sy, dst.Height() - dy});
   return width > 0 && height > 0;
@@ -68,8 +84,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void TranslateRowWide(
     const __m512i pixels = _mm512_loadu_si512(row + x);
     const __m512i low = _mm512_permutex2var_epi8(t0, pixels, t1);
     const __m512i high = _mm512_permutex2var_epi8(t2, pixels, t3);
-    _mm512_storeu_si512(row + x,
-                        _mm512_mask_blend_epi8(_mm512_movepi8_mask(pixels), low, high));
+    _mm512_storeu_si512(row + x, _mm512_mask_blend_epi8(_mm512_movepi8_mask(pixels), low, high));
   }
   if (x < width) {
     const __mmask64 tail = (~0ULL) >> (64 - (width - x));
@@ -99,9 +114,8 @@ bool BlitCopy(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int widt
   }
   if (fill >= 0 && width == src.Width() && height == src.Height()) {
     EntryUse use = src.CountEntries();
-    use[static_cast<std::size_t>(fill)] +=
-        static_cast<std::int64_t>(dst.Width()) * dst.Height() -
-        static_cast<std::int64_t>(width) * height;
+    use[static_cast<std::size_t>(fill)] += static_cast<std::int64_t>(dst.Width()) * dst.Height() -
+                                           static_cast<std::int64_t>(width) * height;
     dst.SetEntryUse(use);
   }
   return true;
@@ -116,21 +130,65 @@ void FillPixels(Dib& dib, std::uint8_t entry) {
   dib.SetEntryUse(use);
 }
 
+bool FillAndCopy(Dib& dst, std::uint8_t fill, int dx, int dy, const Dib& src, int sx, int sy,
+                 int width, int height) {
+  // The clipped rectangle; the arguments stay as given for the plain way.
+  int cx = dx;
+  int cy = dy;
+  int csx = sx;
+  int csy = sy;
+  int cw = width;
+  int ch = height;
+  if (&dst == &src || dst.IsEmpty() || src.IsEmpty() ||
+      !ClipCopy(dst, cx, cy, src, csx, csy, cw, ch)) {
+    FillPixels(dst, fill);
+    return BlitCopy(dst, dx, dy, src, sx, sy, width, height);
+  }
+  const auto rowWidth = static_cast<std::size_t>(dst.Width());
+  const auto left = static_cast<std::size_t>(cx);
+  const auto copied = static_cast<std::size_t>(cw);
+  const bool whole = cw == src.Width() && ch == src.Height();
+  for (int y = 0; y < dst.Height(); ++y) {
+    std::uint8_t* row = dst.PictureRow(y);
+    if (y < cy || y >= cy + ch) {
+      std::memset(row, fill, rowWidth);
+      continue;
+    }
+    std::memset(row, fill, left);
+    if (!whole) std::memcpy(row + left, src.PictureRow(csy + y - cy) + csx, copied);
+    std::memset(row + left + copied, fill, rowWidth - left - copied);
+  }
+  if (!whole) return true;
+
+  // The whole picture: it is counted as it is copied, and the count follows.
+  const int bottom = dst.Height() - cy - ch;
+  EntryUse use = src.CountEntriesCopying(dst.MemoryRow(bottom) + left, dst.Stride());
+  use[fill] +=
+      static_cast<std::int64_t>(dst.Width()) * dst.Height() - static_cast<std::int64_t>(cw) * ch;
+  dst.SetEntryUse(use);
+  return true;
+}
+
 void TranslatePixels(Dib& dib, const std::array<std::uint8_t, 256>& table) {
-  static const auto translate = detail::WideTranslateAvailable() ? detail::TranslateRowWide
-                                                                 : detail::TranslateRowPlain;
+  static const auto translate =
+      detail::WideTranslateAvailable() ? detail::TranslateRowWide : detail::TranslateRowPlain;
   const bool known = dib.EntryUseKnown();
   EntryUse moved{};
   if (known) {
     const EntryUse& use = dib.CountEntries();
-    for (std::size_t k = 0; k < use.size(); ++k) moved[table[k]] += use[k];
+    bool moves = false;
+    for (std::size_t k = 0; k < use.size(); ++k) {
+      moved[table[k]] += use[k];
+      if (use[k] > 0 && table[k] != k) moves = true;
+    }
+    if (!moves) return;
   }
   for (int r = 0; r < dib.Height(); ++r) translate(dib.MemoryRow(r), dib.Width(), table.data());
   if (known) dib.SetEntryUse(moved);
 }
 
-bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int sx, int sy,
-                 int sw, int sh) {
+bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int sx, int sy, int sw,
+                 int sh) {
   if (dst.IsEmpty() || src.IsEmpty()) return false;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return true;
 
@@ -141,8 +199,7 @@ bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int s
     const int column = sx + detail::StretchSample(x, sw, dw);
     const int target = dx + x;
     columns[static_cast<std::size_t>(x)] =
-        (column >= 0 && column < src.Width() && target >= 0 && target < dst.Width()) ? column
-                                                                                      : -1;
+        (column >= 0 && column < src.Width() && target >= 0 && target < dst.Width()) ? column : -1;
   }
   for (int y = 0; y < dh; ++y) {
     const int target = dy + y;

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
-
 #include <array>
 #include <cstdint>
 
@@ -22,13 +21,19 @@ bool BlitCopy(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int widt
 // Sets every pixel to entry; the picture's count is then known.
 void FillPixels(Dib& dib, std::uint8_t entry);
 
-// Moves every pixel p to table[p]. Row padding is left as it is.
+// What FillPixels(dst, fill) and then BlitCopy do, writing each pixel once: the copied
+// rectangle is not filled first, and a whole picture is counted as it is copied.
+bool FillAndCopy(Dib& dst, std::uint8_t fill, int dx, int dy, const Dib& src, int sx, int sy,
+                 int width, int height);
+
+// Moves every pixel p to table[p]. Row padding is left as it is. With the count known, a table
+// that moves no pixel in use leaves the pixels alone.
 void TranslatePixels(Dib& dib, const std::array<std::uint8_t, 256>& table);
 
 // Colour-on-colour stretch: every destination pixel takes the source pixel under its centre,
 // whole rows and columns are dropped or repeated, nothing is blended.
-bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int sx, int sy,
-                 int sw, int sh);
+bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int sx, int sy, int sw,
+                 int sh);
 
 // Copies the source pixels whose colour table entry is not the key colour.
 bool BlitKeyed(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int width, int height,

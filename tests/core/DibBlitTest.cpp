@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "platform/DibBlit.h"
 
@@ -52,7 +54,12 @@ TEST(EntryCount, KeptCountAlwaysMatchesThePixels) {
   const Dib whole = Numbered(3, 2);
   const Dib bigger = Numbered(6, 5);
   std::array<std::uint8_t, 256> swap{};
-  for (int k = 0; k < 256; ++k) swap[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(255 - k);
+  for (int k = 0; k < 256; ++k)
+    swap[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(255 - k);
+  // The pictures use entries below 50 only.
+  std::array<std::uint8_t, 256> unusedSwap{};
+  for (std::size_t k = 0; k < unusedSwap.size(); ++k) unusedSwap[k] = static_cast<std::uint8_t>(k);
+  std::swap(unusedSwap[200], unusedSwap[201]);
   const struct {
     const char* name;
     std::function<void(Dib&)> step;
@@ -60,27 +67,51 @@ TEST(EntryCount, KeptCountAlwaysMatchesThePixels) {
       {"fill", [](Dib& d) { FillPixels(d, 7); }},
       {"write through a row", [](Dib& d) { d.PictureRow(1)[2] = 99; }},
       {"write through At", [](Dib& d) { d.At(0, 0) = 42; }},
-      {"whole picture onto a filled one", [&](Dib& d) {
+      {"whole picture onto a filled one",
+       [&](Dib& d) {
          FillPixels(d, 7);
          BlitCopy(d, 1, 2, whole, 0, 0, 3, 2);
        }},
       {"whole picture onto an unfilled one", [&](Dib& d) { BlitCopy(d, 1, 2, whole, 0, 0, 3, 2); }},
-      {"part of a picture onto a filled one", [&](Dib& d) {
+      {"part of a picture onto a filled one",
+       [&](Dib& d) {
          FillPixels(d, 7);
          BlitCopy(d, 0, 0, whole, 1, 0, 2, 2);
        }},
-      {"clipped picture onto a filled one", [&](Dib& d) {
+      {"clipped picture onto a filled one",
+       [&](Dib& d) {
          FillPixels(d, 7);
          BlitCopy(d, 3, 3, bigger, 0, 0, 6, 5);
        }},
-      {"a picture exactly covering a filled one", [&](Dib& d) {
+      {"a picture exactly covering a filled one",
+       [&](Dib& d) {
          FillPixels(d, 7);
          BlitCopy(d, 0, 0, bigger, 0, 0, 6, 5);
        }},
       {"translate a counted picture", [&](Dib& d) { TranslatePixels(d, swap); }},
-      {"translate after a write", [&](Dib& d) {
+      {"translate after a write",
+       [&](Dib& d) {
          d.At(1, 1) = 3;
          TranslatePixels(d, swap);
+       }},
+      {"translate by a table that moves no pixel in use",
+       [&](Dib& d) { TranslatePixels(d, unusedSwap); }},
+      {"fill and copy an uncounted whole picture",
+       [](Dib& d) {
+         const Dib fresh = Numbered(3, 2);
+         FillAndCopy(d, 7, 1, 2, fresh, 0, 0, 3, 2);
+       }},
+      {"fill and copy a counted whole picture",
+       [&](Dib& d) {
+         whole.CountEntries();
+         FillAndCopy(d, 7, 3, 0, whole, 0, 0, 3, 2);
+       }},
+      {"fill and copy a clipped picture",
+       [&](Dib& d) { FillAndCopy(d, 7, 3, 3, bigger, 0, 0, 6, 5); }},
+      {"a picture counted while copied onto this one",
+       [](Dib& d) {
+         const Dib fresh = Numbered(3, 2);
+         fresh.CountEntriesCopying(d.MemoryRow(1) + 2, d.Stride());
        }},
       {"stretch", [&](Dib& d) { BlitStretch(d, 0, 0, 5, 4, whole, 0, 0, 3, 2); }},
       {"keyed copy", [&](Dib& d) { BlitKeyed(d, 0, 0, whole, 0, 0, 3, 2, RgbQuad{}); }},
@@ -103,6 +134,98 @@ TEST(EntryCount, LeavesRowPaddingOut) {
   EXPECT_EQ(dib.CountEntries()[5], 0);
 }
 
+TEST(EntryCount, BothCountLoopsCountEveryPixelAndCopyTheRowsAlone) {
+  std::mt19937 random(11);
+  // Single pixels, runs of eight as words hold them, runs across 64-pixel blocks, one entry.
+  const struct {
+    const char* name;
+    std::function<std::uint8_t(int x, int y)> pixel;
+  } patterns[] = {
+      {"noise", [&](int, int) { return static_cast<std::uint8_t>(random()); }},
+      {"eights", [](int x, int y) { return static_cast<std::uint8_t>(x / 8 + y); }},
+      {"long runs", [](int x, int y) { return static_cast<std::uint8_t>((x + 3 * y) / 150 % 3); }},
+      {"one entry", [](int, int) { return std::uint8_t{9}; }},
+  };
+  std::vector<detail::CountLoop> loops = {detail::CountPixelsPlain};
+  if (detail::WideCountAvailable()) loops.push_back(detail::CountPixelsWide);
+  constexpr int kHeight = 5;
+  for (const auto& pattern : patterns) {
+    for (const int width : {1, 3, 63, 64, 65, 127, 128, 129, 1025}) {
+      // Padding that would be counted or copied if a loop overran its rows.
+      const int stride = width + 7;
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * kHeight, 250);
+      EntryUse expected{};
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const std::uint8_t p = pattern.pixel(x, y);
+          pixels[static_cast<std::size_t>(y * stride + x)] = p;
+          ++expected[p];
+        }
+      }
+      for (std::size_t l = 0; l < loops.size(); ++l) {
+        SCOPED_TRACE(testing::Message() << pattern.name << ", width " << width << ", loop " << l);
+        EntryUse use;
+        use.fill(-1);
+        loops[l](pixels.data(), width, kHeight, stride, use, nullptr, 0);
+        EXPECT_EQ(use, expected);
+
+        const int copyStride = width + 3;
+        std::vector<std::uint8_t> copy(static_cast<std::size_t>(copyStride) * kHeight, 77);
+        use.fill(-1);
+        loops[l](pixels.data(), width, kHeight, stride, use, copy.data(), copyStride);
+        EXPECT_EQ(use, expected);
+        for (int y = 0; y < kHeight; ++y) {
+          for (int x = 0; x < copyStride; ++x) {
+            const std::uint8_t wanted =
+                x < width ? pixels[static_cast<std::size_t>(y * stride + x)] : std::uint8_t{77};
+            ASSERT_EQ(copy[static_cast<std::size_t>(y * copyStride + x)], wanted)
+                << "x " << x << ", y " << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(FillAndCopy, LeavesWhatFillingAndThenCopyingLeave) {
+  const Dib source = Numbered(9, 7);
+  // Inside, at the edges, clipped on each side, partly taken, larger than the canvas, or
+  // missing it altogether.
+  const struct {
+    int dx, dy, sx, sy, width, height;
+  } placements[] = {
+      {0, 0, 0, 0, 9, 7},   {2, 1, 0, 0, 9, 7},  {5, 6, 0, 0, 9, 7},
+      {-3, -2, 0, 0, 9, 7}, {1, 1, 2, 3, 4, 3},  {0, 0, -2, -1, 9, 7},
+      {3, 2, 0, 0, 40, 40}, {20, 0, 0, 0, 9, 7}, {0, 0, 0, 0, 0, 7},
+  };
+  for (const auto& at : placements) {
+    for (const bool counted : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "at " << at.dx << ", " << at.dy << " from " << at.sx
+                                      << ", " << at.sy << ", source counted " << counted);
+      Dib expectedSource = source;
+      Dib actualSource = source;
+      if (counted) actualSource.CountEntries();
+      Dib expected(13, 10);
+      Dib actual(13, 10);
+      FillPixels(expected, 3);
+      const bool expectedResult =
+          BlitCopy(expected, at.dx, at.dy, expectedSource, at.sx, at.sy, at.width, at.height);
+      EXPECT_EQ(
+          FillAndCopy(actual, 3, at.dx, at.dy, actualSource, at.sx, at.sy, at.width, at.height),
+          expectedResult);
+      const Dib& shown = actual;
+      EXPECT_TRUE(std::equal(shown.Bits(), shown.Bits() + shown.ImageSize(),
+                             std::as_const(expected).Bits()));
+      EXPECT_EQ(actual.CountEntries(), PlainCount(actual));
+      EXPECT_EQ(actualSource.CountEntries(), PlainCount(source));
+    }
+  }
+  Dib empty;
+  Dib canvas(4, 4);
+  EXPECT_FALSE(FillAndCopy(canvas, 5, 0, 0, empty, 0, 0, 4, 4));
+  EXPECT_EQ(canvas.CountEntries()[5], 16);
+}
+
 TEST(TranslatePixels, BothRowLoopsLookUpEveryPixelAndLeaveThePaddingAlone) {
   std::mt19937 random(7);
   std::array<std::uint8_t, 256> table{};
@@ -117,7 +240,8 @@ TEST(TranslatePixels, BothRowLoopsLookUpEveryPixelAndLeaveThePaddingAlone) {
       const std::vector<std::uint8_t> before = row;
       loops[l](row.data(), width, table.data());
       for (std::size_t x = 0; x < row.size(); ++x) {
-        const std::uint8_t expected = x < static_cast<std::size_t>(width) ? table[before[x]] : before[x];
+        const std::uint8_t expected =
+            x < static_cast<std::size_t>(width) ? table[before[x]] : before[x];
         ASSERT_EQ(row[x], expected) << "loop " << l << ", width " << width << ", x " << x;
       }
     }
@@ -144,7 +268,8 @@ TEST(StretchToScreen, DrawsAnyPartExactlyAsTheWholeStretchShowsIt) {
         RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7, 0};
   }
   for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) picture.At(x, y) = static_cast<std::uint8_t>(x * 7 + y);
+    for (int x = 0; x < picture.Width(); ++x)
+      picture.At(x, y) = static_cast<std::uint8_t>(x * 7 + y);
   }
   // Magnified, shrunk and odd factors, each drawn as a whole and in an awkward part.
   const struct {

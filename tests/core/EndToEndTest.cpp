@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <map>
+
 #include "GameFixture.h"
 #include "app/EditCommands.h"
+#include "app/PictureCommands.h"
 #include "app/WindowState.h"
 #include "engine/PictureBuffers.h"
+#include "platform/Twips.h"
 
 namespace qor::test {
 namespace {
@@ -140,6 +145,72 @@ TEST_P(EndToEndTest, AChangedPictureIsBlendedSavedAndOpenedAgain) {
   const int middle = reopened.Height() / 2;
   const ColourEntry& first = app.Palette(kLogoSlot)[reopened.At(0, middle)];
   EXPECT_EQ(first.Colour, blendedColour);
+}
+
+TEST_P(EndToEndTest, PicturesLoadedIntoEverySlotAreSavedAndOpenAgain) {
+  OpenSample();
+  const QByteArray state = Bytes(folder, kState);
+  // Each slot the user can reach gets a picture of its canvas size in colours of its own.
+  std::vector<int> loaded;
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    const EditorMode mode = static_cast<EditorMode>(n);
+    if (!app.Commands.ModeAt(mode).ButtonVisible || !app.Commands.ModeAt(mode).ButtonEnabled) {
+      continue;
+    }
+    SwitchMode(app, mode);
+    const int w = PixelsX(app.Slot(n).CanvasWidth);
+    const int h = PixelsY(app.Slot(n).CanvasHeight);
+    QImage picture(w, h, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int k = 0; k < 6; ++k) table << qRgb(20 * n + 30 * k, 240 - 25 * k, 11 * n);
+    picture.setColorTable(table);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) picture.setPixel(x, y, static_cast<uint>((x / 7 + y / 5) % 6));
+    }
+    const QString path = games.File(QStringLiteral("slot%1.png").arg(n));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_TRUE(LoadDIB(app, path)) << n;
+    loaded.push_back(n);
+  }
+  ASSERT_GE(loaded.size(), 4u);
+  ASSERT_TRUE(RunBlend(app, true));
+  SaveToGame(app);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // What the game will show: each loaded slot's blended picture in the final palette.
+  std::map<int, std::vector<PackedColour>> shown;
+  for (const int n : loaded) {
+    const PictureBuffer& blended = app.Buffer(n + kWorkingOffset);
+    std::vector<PackedColour>& colours = shown[n];
+    for (int y = 0; y < blended.Height(); ++y) {
+      for (int x = 0; x < blended.Width(); ++x) {
+        colours.push_back(app.FinalPalette()[blended.At(x, y)].Colour);
+      }
+    }
+  }
+  const QByteArray savedState = Bytes(folder, kState);
+  for (const int n : loaded) EXPECT_EQ(savedState[4 + n], 1) << n;
+  EXPECT_EQ(savedState.mid(13), state.mid(13));
+  const QByteArray savedPalette = Bytes(folder, kPalette);
+  for (int k = 0; k < kPaletteSize; ++k) {
+    if (app.FinalPalette()[k].State == EntrySystem) continue;
+    EXPECT_EQ(static_cast<std::uint8_t>(savedPalette[48 + 3 * k]), app.FinalPalette()[k].Red) << k;
+  }
+
+  EXPECT_TRUE(CloseGame(app));
+  Open(folder);
+  ASSERT_TRUE(app.Game.GameOpen);
+  for (const int n : loaded) {
+    const PictureBuffer& reopened = app.Buffer(n);
+    std::vector<PackedColour> colours;
+    for (int y = 0; y < reopened.Height(); ++y) {
+      for (int x = 0; x < reopened.Width(); ++x) {
+        colours.push_back(app.Palette(n)[reopened.At(x, y)].Colour);
+      }
+    }
+    EXPECT_EQ(colours, shown[n]) << "slot " << n;
+    EXPECT_TRUE(app.Game.GameModified[static_cast<std::size_t>(n)]) << n;
+  }
 }
 
 TEST_P(EndToEndTest, NothingChangedSavesNothing) {

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <optional>
 
 #include "app/AppState.h"
 #include "app/GameCommands.h"
@@ -66,10 +67,38 @@ class FolderDialogUi : public ScriptedUi {
   }
   void LayoutView() override { ++layouts; }
   void CloseWindow() override { ++windowCloses; }
+  // The picture commands' dialogs answer from these and count how often they came up.
+  QString AskPictureFile(const QString& title, const QString& startFolder,
+                         const QStringList& filters) override {
+    pictureTitles << title;
+    pictureFolders << startFolder;
+    pictureFilters = filters;
+    return pictureFile;
+  }
+  PackedColour AskColour(PackedColour colour) override {
+    ++colourDialogs;
+    return colourAnswer.value_or(colour);
+  }
+  ShadeChoice PickShade(const QString& selectedColor) override {
+    shadeOpenedWith = selectedColor;
+    return shadeAnswer;
+  }
+  void ShowTransparentColourDialog() override { ++transparentDialogs; }
+  void ShowColourPaletteDialog() override { ++paletteDialogs; }
 
   QString folder;
   QString resolution;  // "Low", "High" or empty for the dialog's own choice
   bool cancel = false;
+  QString pictureFile;
+  QStringList pictureTitles;
+  QStringList pictureFolders;
+  QStringList pictureFilters;
+  std::optional<PackedColour> colourAnswer;
+  ShadeChoice shadeAnswer;
+  QString shadeOpenedWith;
+  int colourDialogs = 0;
+  int transparentDialogs = 0;
+  int paletteDialogs = 0;
   int dialogs = 0;
   int layouts = 0;
   int windowCloses = 0;

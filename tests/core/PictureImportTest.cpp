@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <vector>
-
 #include <QSize>
 #include <QSizeF>
+#include <cstdint>
+#include <vector>
 
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
@@ -164,8 +163,7 @@ TEST_F(PictureImportTest, SelectionCoversTheCanvasFromTheTopLeftCorner) {
   } cases[] = {{{100, 100}, {40, 30}}, {{20, 50}, {20, 30}}, {{16, 16}, {16, 16}}};
   for (const auto& c : cases) {
     model.Slot(1).TargetLeft = model.Slot(1).SourceTop = 99;
-    ImportPicture(model, kBackgroundSlot,
-                  Picture(c.picture.width(), c.picture.height(), {5}));
+    ImportPicture(model, kBackgroundSlot, Picture(c.picture.width(), c.picture.height(), {5}));
     const PictureSlot& slot = model.Slot(1);
     EXPECT_EQ(slot.SourceWidth, static_cast<float>(c.selected.width()) * kT);
     EXPECT_EQ(slot.SourceHeight, static_cast<float>(c.selected.height()) * kT);

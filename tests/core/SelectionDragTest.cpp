@@ -110,12 +110,12 @@ TEST_F(SelectionDragTest, PanningMovesThePictureUnderTheBoxUntilItsEdge) {
     QPoint offset;  // screen pixels
     QPointF expected;
   } cases[] = {
-      {100, {20, 10}, {10, 4}, {10, 6}},        // the picture follows the mouse
-      {100, {20, 10}, {30, 20}, {0, 0}},        // past the left and top edges: flush
-      {100, {0, 0}, {5, 5}, {0, 0}},            // already at the edges: nothing
-      {100, {20, 10}, {-200, -100}, {100, 50}}, // past the right and bottom edges: flush
-      {100, {100, 50}, {-5, 0}, {100, 50}},     // already at the right edge
-      {200, {20, 10}, {2, -3}, {19, 11.5}},     // two screen pixels are one picture pixel
+      {100, {20, 10}, {10, 4}, {10, 6}},         // the picture follows the mouse
+      {100, {20, 10}, {30, 20}, {0, 0}},         // past the left and top edges: flush
+      {100, {0, 0}, {5, 5}, {0, 0}},             // already at the edges: nothing
+      {100, {20, 10}, {-200, -100}, {100, 50}},  // past the right and bottom edges: flush
+      {100, {100, 50}, {-5, 0}, {100, 50}},      // already at the right edge
+      {200, {20, 10}, {2, -3}, {19, 11.5}},      // two screen pixels are one picture pixel
       {75, {20, 10}, {3, 0}, {16, 10}},
   };
   for (const auto& c : cases) {
@@ -149,34 +149,106 @@ TEST_F(SelectionDragTest, HandleDragsResizeEachAxisWithinItsLimits) {
     QRect source;  // picture pixels; the box sits at target at 100 %
     QPoint target;
     int handle;
-    QPoint offset;       // screen pixels
-    QRect expectedBox;   // screen pixels
+    QPoint offset;      // screen pixels
+    QRect expectedBox;  // screen pixels
     QRect expectedSource;
   } cases[] = {
-      {"bottom-right grows", 100, {50, 40, 100, 100}, {10, 10}, 4, {10, 20},
-       {10, 10, 110, 120}, {50, 40, 110, 120}},
-      {"top-left grows both ways", 100, {50, 40, 100, 100}, {10, 10}, 0, {-5, -5},
-       {5, 5, 105, 105}, {45, 35, 105, 105}},
-      {"source at the picture's left: only the top moves", 100, {0, 40, 100, 100}, {10, 10}, 0,
-       {-5, -5}, {10, 5, 100, 105}, {0, 35, 100, 105}},
-      {"box at the canvas's left: only the top moves", 100, {50, 40, 100, 100}, {0, 10}, 0,
-       {-5, -5}, {0, 5, 100, 105}, {50, 35, 100, 105}},
-      {"right edge down to 16", 100, {50, 40, 20, 100}, {10, 10}, 3, {-4, 9}, {10, 10, 16, 100},
+      {"bottom-right grows",
+       100,
+       {50, 40, 100, 100},
+       {10, 10},
+       4,
+       {10, 20},
+       {10, 10, 110, 120},
+       {50, 40, 110, 120}},
+      {"top-left grows both ways",
+       100,
+       {50, 40, 100, 100},
+       {10, 10},
+       0,
+       {-5, -5},
+       {5, 5, 105, 105},
+       {45, 35, 105, 105}},
+      {"source at the picture's left: only the top moves",
+       100,
+       {0, 40, 100, 100},
+       {10, 10},
+       0,
+       {-5, -5},
+       {10, 5, 100, 105},
+       {0, 35, 100, 105}},
+      {"box at the canvas's left: only the top moves",
+       100,
+       {50, 40, 100, 100},
+       {0, 10},
+       0,
+       {-5, -5},
+       {0, 5, 100, 105},
+       {50, 35, 100, 105}},
+      {"right edge down to 16",
+       100,
+       {50, 40, 20, 100},
+       {10, 10},
+       3,
+       {-4, 9},
+       {10, 10, 16, 100},
        {50, 40, 16, 100}},
-      {"right edge below 16 refused", 100, {50, 40, 20, 100}, {10, 10}, 3, {-5, 0},
-       {10, 10, 20, 100}, {50, 40, 20, 100}},
-      {"corner at the width's minimum: the height still follows", 100, {50, 40, 16, 100},
-       {10, 10}, 4, {-1, 5}, {10, 10, 16, 105}, {50, 40, 16, 105}},
-      {"right edge past the canvas refused", 100, {50, 40, 100, 100}, {295, 10}, 2, {10, -10},
-       {295, 0, 100, 110}, {50, 30, 100, 110}},
-      {"right edge past the picture refused", 100, {400, 40, 100, 100}, {10, 10}, 3, {5, 0},
-       {10, 10, 100, 100}, {400, 40, 100, 100}},
-      {"top handle ignores the horizontal", 100, {50, 40, 100, 100}, {10, 10}, 1, {30, 10},
-       {10, 20, 100, 90}, {50, 50, 100, 90}},
-      {"left handle ignores the vertical", 100, {50, 40, 100, 100}, {10, 10}, 7, {10, 30},
-       {20, 10, 90, 100}, {60, 40, 90, 100}},
-      {"at 200 % the minimum is 32 screen pixels", 200, {50, 40, 17, 100}, {10, 10}, 5, {0, 0},
-       {20, 20, 34, 200}, {50, 40, 17, 100}},
+      {"right edge below 16 refused",
+       100,
+       {50, 40, 20, 100},
+       {10, 10},
+       3,
+       {-5, 0},
+       {10, 10, 20, 100},
+       {50, 40, 20, 100}},
+      {"corner at the width's minimum: the height still follows",
+       100,
+       {50, 40, 16, 100},
+       {10, 10},
+       4,
+       {-1, 5},
+       {10, 10, 16, 105},
+       {50, 40, 16, 105}},
+      {"right edge past the canvas refused",
+       100,
+       {50, 40, 100, 100},
+       {295, 10},
+       2,
+       {10, -10},
+       {295, 0, 100, 110},
+       {50, 30, 100, 110}},
+      {"right edge past the picture refused",
+       100,
+       {400, 40, 100, 100},
+       {10, 10},
+       3,
+       {5, 0},
+       {10, 10, 100, 100},
+       {400, 40, 100, 100}},
+      {"top handle ignores the horizontal",
+       100,
+       {50, 40, 100, 100},
+       {10, 10},
+       1,
+       {30, 10},
+       {10, 20, 100, 90},
+       {50, 50, 100, 90}},
+      {"left handle ignores the vertical",
+       100,
+       {50, 40, 100, 100},
+       {10, 10},
+       7,
+       {10, 30},
+       {20, 10, 90, 100},
+       {60, 40, 90, 100}},
+      {"at 200 % the minimum is 32 screen pixels",
+       200,
+       {50, 40, 17, 100},
+       {10, 10},
+       5,
+       {0, 0},
+       {20, 20, 34, 200},
+       {50, 40, 17, 100}},
   };
   for (const auto& c : cases) {
     app.Game.ZoomLevel = static_cast<std::int16_t>(c.zoom);
@@ -217,8 +289,8 @@ TEST_F(SelectionDragTest, ArrowKeysMoveByPicturePixelsWithinTheCanvas) {
   } cases[] = {
       {100, {10, 10}, 1, 0, {11, 10}},    {100, {10, 10}, 0, -10, {10, 0}},
       {200, {20, 20}, -1, 1, {18, 22}},   {75, {15, 15}, 10, 0, {23, 15}},
-      {50, {10, 10}, 1, 0, {11, 10}},     // less than a screen pixel still moves one
-      {100, {295, 10}, 10, 0, {300, 10}}, // flush at the right edge
+      {50, {10, 10}, 1, 0, {11, 10}},      // less than a screen pixel still moves one
+      {100, {295, 10}, 10, 0, {300, 10}},  // flush at the right edge
   };
   for (const auto& c : cases) {
     app.Game.ZoomLevel = static_cast<std::int16_t>(c.zoom);
@@ -231,9 +303,8 @@ TEST_F(SelectionDragTest, ArrowKeysMoveByPicturePixelsWithinTheCanvas) {
 
 TEST(SelectionHandles, SquaresOfEightyTwipsAtTheWrittenPlaces) {
   // A 400 x 300 box is 6000 x 4500 twips; a handle is 80 twips, five pixels.
-  const QRect expected[] = {{0, 0, 5, 5},     {197, 0, 5, 5},   {395, 0, 5, 5},
-                            {395, 147, 5, 5}, {395, 295, 5, 5}, {197, 295, 5, 5},
-                            {0, 295, 5, 5},   {0, 147, 5, 5}};
+  const QRect expected[] = {{0, 0, 5, 5},     {197, 0, 5, 5},   {395, 0, 5, 5}, {395, 147, 5, 5},
+                            {395, 295, 5, 5}, {197, 295, 5, 5}, {0, 295, 5, 5}, {0, 147, 5, 5}};
   for (int k = 0; k < kHandleCount; ++k) {
     EXPECT_EQ(HandleRect(k, QSize(400, 300)), expected[k]) << k;
   }
@@ -267,7 +338,7 @@ TEST(ZoomSteps, WheelStepsThroughTheListLevels) {
     int level;
     int direction;
     int expected;
-  } cases[] = {{100, 1, 125}, {100, -1, 75}, {75, -1, 50},  {50, -1, 50},
+  } cases[] = {{100, 1, 125}, {100, -1, 75}, {75, -1, 50},   {50, -1, 50},
                {200, 1, 200}, {110, 1, 125}, {110, -1, 100}, {58, 1, 75}};
   for (const auto& c : cases) {
     EXPECT_EQ(SteppedZoomLevel(c.level, c.direction), c.expected) << c.level << c.direction;

@@ -18,28 +18,6 @@
 namespace qor::test {
 namespace {
 
-// Waits for the folder dialog, moves it to folder, picks the resolution and presses OK.
-void ChooseInNextFolderDialog(QWidget* owner, const QString& folder, const QString& resolution) {
-  auto* timer = new QTimer(owner);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, owner, [=] {
-    auto* dialog = owner->findChild<GameFolderDialog*>();
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    dialog->ShowFolder(folder);
-    if (!resolution.isEmpty()) {
-      const char* name = resolution == QLatin1String("Low") ? "lowResOption" : "highResOption";
-      if (auto* option = dialog->findChild<QRadioButton*>(QString::fromLatin1(name));
-          option && option->isEnabled()) {
-        option->click();
-      }
-    }
-    dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-  });
-  timer->start();
-}
-
 class OpenGameTest : public ::testing::Test, public WindowFixture {
  protected:
   QString MakeGame(const QString& edition, bool upperCase = false) {

@@ -141,9 +141,9 @@ TEST_F(SelectionViewTest, CornerHandleWithOneAxisAtItsMinimumStillChangesTheOthe
 
 TEST_F(SelectionViewTest, CtrlOrAltDragDoesNothing) {
   auto window = Open(EditorMode::LeftDecoration);
-  for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ControlModifier),
-                                           Qt::KeyboardModifiers(Qt::AltModifier),
-                                           Qt::ShiftModifier | Qt::ControlModifier}) {
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+        Qt::ShiftModifier | Qt::ControlModifier}) {
     Drag drag(Box(*window), QPoint(10, 10), keys);
     drag.By(12, 15);
   }

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "app/AppState.h"
 #include "app/Language.h"
 #include "app/WindowState.h"
+#include "dialogs/GameFolderDialog.h"
 #include "editor/MainWindow.h"
 #include "editor/MessagePrompt.h"
 #include "support/TempGame.h"
@@ -173,6 +176,29 @@ bool WaitFor(Done done) {
     QThread::msleep(2);
   }
   return done();
+}
+
+// Waits for the folder dialog, moves it to folder, picks the resolution and presses OK.
+inline void ChooseInNextFolderDialog(QWidget* owner, const QString& folder,
+                                     const QString& resolution) {
+  auto* timer = new QTimer(owner);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, owner, [=] {
+    auto* dialog = owner->findChild<GameFolderDialog*>();
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    dialog->ShowFolder(folder);
+    if (!resolution.isEmpty()) {
+      const char* name = resolution == QLatin1String("Low") ? "lowResOption" : "highResOption";
+      if (auto* option = dialog->findChild<QRadioButton*>(QString::fromLatin1(name));
+          option && option->isEnabled()) {
+        option->click();
+      }
+    }
+    dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+  });
+  timer->start();
 }
 
 // Resizes the window so that the view's inside measures inner pixels.

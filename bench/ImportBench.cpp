@@ -1,0 +1,132 @@
+// Importing a 12-megapixel photo: the floor of decoding the JPEG alone, our whole import
+// (decoding and reduction to 256 colours), and pngquant reducing the same decoded photo from a
+// PNG. Both reductions report their PSNR against the decoded photo, in dB.
+// The goal: our import within 1.2 x (pngquant + decoding), at a PSNR no lower than pngquant's.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/PictureDecoder.h"
+#include "samplegen/SamplePictures.h"
+
+namespace qor {
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr QRgb kBackground = 0xFF000000;
+
+// The photo as a JPEG, the decoded photo as a PNG for pngquant, and the decoded pixels to
+// measure both results against. Made once per run.
+struct Photo {
+  Photo() {
+    if (!dir.isValid()) throw std::runtime_error("no temporary folder");
+    jpeg = dir.filePath(QStringLiteral("photo.jpg"));
+    png = dir.filePath(QStringLiteral("photo.png"));
+    quantised = dir.filePath(QStringLiteral("photo-256.png"));
+    QImageWriter jpegWriter(jpeg, "jpeg");
+    jpegWriter.setQuality(90);
+    if (!jpegWriter.write(samplegen::DrawLandscape(kWidth, kHeight))) {
+      throw std::runtime_error("cannot write the photo");
+    }
+    decoded = QImage(jpeg).convertToFormat(QImage::Format_RGB32);
+    if (decoded.isNull() || !decoded.save(png, "png")) {
+      throw std::runtime_error("cannot write the photo as PNG");
+    }
+  }
+
+  QTemporaryDir dir;
+  QString jpeg;
+  QString png;
+  QString quantised;
+  QImage decoded;
+};
+
+const Photo& ThePhoto() {
+  static const Photo photo;
+  return photo;
+}
+
+double Psnr(const QImage& source, const std::function<QRgb(int, int)>& result) {
+  double squared = 0;
+  for (int y = 0; y < source.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    for (int x = 0; x < source.width(); ++x) {
+      const QRgb a = line[x];
+      const QRgb b = result(x, y);
+      const int dr = qRed(a) - qRed(b);
+      const int dg = qGreen(a) - qGreen(b);
+      const int db = qBlue(a) - qBlue(b);
+      squared += dr * dr + dg * dg + db * db;
+    }
+  }
+  const double mean = squared / (3.0 * source.width() * source.height());
+  return 10 * std::log10(255.0 * 255.0 / std::max(mean, 1e-12));
+}
+
+void BM_DecodeJpegFloor(benchmark::State& state) {
+  const Photo& photo = ThePhoto();
+  for (auto _ : state) {
+    QImageReader reader(photo.jpeg);
+    QImage image = reader.read();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_DecodeJpegFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DecodePicturePhoto(benchmark::State& state) {
+  const Photo& photo = ThePhoto();
+  Dib dib;
+  for (auto _ : state) {
+    dib = DecodePicture(photo.jpeg, kBackground);
+    benchmark::DoNotOptimize(dib.Bits());
+  }
+  state.counters["PSNR_dB"] = Psnr(photo.decoded, [&dib](int x, int y) {
+    const RgbQuad& c = dib.Colours()[dib.At(x, y)];
+    return qRgb(c.Red, c.Green, c.Blue);
+  });
+}
+BENCHMARK(BM_DecodePicturePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PngquantPhoto(benchmark::State& state) {
+  const QString pngquant = QStandardPaths::findExecutable(QStringLiteral("pngquant"));
+  if (pngquant.isEmpty()) {
+    state.SkipWithError("pngquant is not installed");
+    return;
+  }
+  const Photo& photo = ThePhoto();
+  const QStringList arguments = {QStringLiteral("--speed"),
+                                 QStringLiteral("1"),
+                                 QStringLiteral("--force"),
+                                 QStringLiteral("--output"),
+                                 photo.quantised,
+                                 QStringLiteral("256"),
+                                 photo.png};
+  for (auto _ : state) {
+    QProcess process;
+    process.start(pngquant, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+      state.SkipWithError("pngquant failed");
+      return;
+    }
+  }
+  const QImage result = QImage(photo.quantised).convertToFormat(QImage::Format_RGB32);
+  state.counters["PSNR_dB"] = Psnr(photo.decoded, [&result](int x, int y) {
+    return reinterpret_cast<const QRgb*>(result.constScanLine(y))[x];
+  });
+}
+BENCHMARK(BM_PngquantPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace qor

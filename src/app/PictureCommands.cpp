@@ -1,0 +1,239 @@
+#include "app/PictureCommands.h"
+
+#include <QDir>
+
+#include "app/CommandStates.h"
+#include "app/EditCommands.h"
+#include "app/Settings.h"
+#include "app/WindowState.h"
+#include "engine/Colours.h"
+#include "engine/PictureBuffers.h"
+#include "engine/PictureImport.h"
+#include "gamefiles/SpriteContainer.h"
+#include "model/Messages.h"
+#include "platform/PictureDecoder.h"
+
+namespace qor {
+namespace {
+
+const QString kImagesKey = QStringLiteral("Images");
+const QString kTexturesKey = QStringLiteral("Textures");
+const QString kAutoTileKey = QStringLiteral("AutoTile");
+const QString kAutoSetTransparentKey = QStringLiteral("AutoSetTransparent");
+const QString kProgramTitle = QStringLiteral("Qor Style Editor");
+
+// A follow-up is on when its setting says "True" or says nothing.
+bool FollowUpOn(const AppState& app, const QString& key) {
+  const QString value = ReadSetting(app, key);
+  return value.isEmpty() || value == QStringLiteral("True");
+}
+
+const QString& FolderKey(const AppState& app) {
+  return app.Game.CurrentSlot == kButtonsSlot ? kTexturesKey : kImagesKey;
+}
+
+// Without a trailing "/", so that the first folder chosen is always remembered.
+QString DefaultPictureFolder(const AppState& app) {
+  return QDir::cleanPath(app.ProgramFolder + (app.Game.CurrentSlot == kButtonsSlot
+                                                  ? QStringLiteral("/Images/Textures")
+                                                  : QStringLiteral("/Images")));
+}
+
+QRgb ToRgb(PackedColour colour) { return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+// What every way of giving the slot a new canvas colour ends with.
+void ShowNewCanvasColour(AppState& app) {
+  const int slot = app.Game.CurrentSlot;
+  InvalidateBlend(app);
+  ApplySlotPalette(app, slot);
+  app.Ui().ShowPicture();
+  SetCanvasColor(app);
+  app.Ui().ShowContainer(false);
+}
+
+bool PictureModeShown(const AppState& app) {
+  return app.Game.GameOpen && !app.Game.PreviewActive && IsPictureSlot(app.Game.CurrentSlot);
+}
+
+}  // namespace
+
+QStringList PictureFileFilters() {
+  QStringList extras = ExtraPictureFilters();
+  QString extraPatterns;
+  for (const QString& filter : extras) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open >= 0 && close > open)
+      extraPatterns += QLatin1Char(' ') + filter.mid(open + 1, close - open - 1);
+  }
+  QStringList filters = {
+      QStringLiteral("Picture Files (*.bmp *.dib *.gif *.jpg *.jpeg *.wmf *.emf *.ico%1)")
+          .arg(extraPatterns),
+      QStringLiteral("Bitmaps (*.bmp *.dib)"),
+      QStringLiteral("GIF Images (*.gif)"),
+      QStringLiteral("JPEG Images (*.jpg *.jpeg)"),
+      QStringLiteral("Metafiles (*.wmf *.emf)"),
+      QStringLiteral("Icons (*.ico)"),
+  };
+  filters += extras;
+  filters += QStringLiteral("All Files (*)");
+  return filters;
+}
+
+QString PictureFolder(const AppState& app) {
+  const QString stored = ReadSetting(app, FolderKey(app));
+  return stored.isEmpty() ? DefaultPictureFolder(app) : stored;
+}
+
+bool LoadDIB(AppState& app, const QString& path) {
+  const int slot = app.Game.CurrentSlot;
+  if (!IsPictureSlot(slot)) return false;
+  const bool taken = Trapped(app, QStringLiteral("modGraphics_LoadDIB"), [&] {
+    // Metafiles and small pictures are drawn over the canvas colour.
+    Dib picture = DecodePicture(path, ToRgb(app.Slot(slot).CanvasColor));
+    ImportPicture(app, slot, std::move(picture));
+  });
+  if (!taken) return false;
+  InvalidateBlend(app);
+  SetCanvasColor(app);
+  app.Ui().SetAutoFit();
+  ApplySlotPalette(app, slot);
+  app.Ui().ShowPicture();
+  app.Ui().ShowContainer(true);
+  // The view's layout does this too; the follow-ups read the result, so it must not depend
+  // on a window being there.
+  UpdateSelectionCommands(app);
+  return true;
+}
+
+void LoadPictureCommand(AppState& app) {
+  if (!PictureModeShown(app)) return;
+  const QString folder = PictureFolder(app);
+  const QString title =
+      kProgramTitle + QStringLiteral(" - ") + app.Language[TextId::OpenPictureTitle];
+  const QString path = app.Ui().AskPictureFile(title, folder, PictureFileFilters());
+  if (path.isEmpty()) {
+    app.Ui().Pause(50);
+    return;
+  }
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  if (slash >= 0) {
+    const QString chosen = path.left(slash + 1);
+    if (chosen != folder) WriteSetting(app, FolderKey(app), chosen);
+  }
+  LoadPictureFile(app, path);
+}
+
+void LoadPictureFile(AppState& app, const QString& path) {
+  ShowBusy(app, TextId::BusyLoading);
+  LoadDIB(app, path);
+  HideBusy(app);
+
+  const int slot = app.Game.CurrentSlot;
+  if (slot == kButtonsSlot && FollowUpOn(app, kAutoTileKey) &&
+      app.Commands.IsAvailable(Action::TileSelection)) {
+    TileSelectionCommand(app);
+  } else if (slot >= kLogoSlot && FollowUpOn(app, kAutoSetTransparentKey) &&
+             app.Commands.IsAvailable(Action::SetTransparentColour)) {
+    SetTransparentColourCommand(app);
+  }
+}
+
+bool DropPicture(AppState& app, const QString& path) {
+  if (!PictureModeShown(app) || !app.Commands.IsAvailable(Action::LoadPicture)) {
+    app.Ui().Beep();
+    return false;
+  }
+  LoadPictureFile(app, path);
+  return true;
+}
+
+void ReloadPictureCommand(AppState& app) {
+  const int slot = app.Game.CurrentSlot;
+  if (!PictureModeShown(app)) return;
+  ShowBusy(app, TextId::BusyLoading);
+  SetupSlot(app, slot, app.Slot(slot).EntryIndex);
+  RestoreImage(app, slot);
+  InvalidateBlend(app);
+  for (const Action action :
+       {Action::ReloadPicture, Action::TileSelection, Action::DistributeSelection}) {
+    app.Commands.Disable(action);
+  }
+  app.Commands.EnableMenu(Menu::ResizePicture, false);
+  SetCanvasColor(app);
+  app.Ui().SetAutoFit();
+  app.Ui().ShowPicture();
+  app.Ui().ShowContainer(app.Slot(slot).ScrollSet == 0);
+  HideBusy(app);
+  app.Ui().CommandStatesChanged();
+}
+
+void ClearPictureCommand(AppState& app) {
+  const int slot = app.Game.CurrentSlot;
+  if (!PictureModeShown(app)) return;
+  ShowBusy(app, TextId::BusyClearing);
+  FillDIB(app, slot, app.Slot(slot).CanvasColorIndex);
+  RemapDIB(app, slot);
+  app.Game.PictureChanged[static_cast<std::size_t>(slot)] = true;
+  app.Game.PictureChanged[0] = true;
+  if (slot >= kLogoSlot) app.Slot(slot).TransparencyAllowed = false;
+  SetCanvasColor(app);
+  app.Ui().ShowPicture();
+  app.Ui().ShowContainer(app.Slot(slot).ScrollSet == 0);
+  InvalidateBlend(app);
+  UpdateSelectionCommands(app);
+  HideBusy(app);
+}
+
+void SetCanvasColourCommand(AppState& app) {
+  const int slot = app.Game.CurrentSlot;
+  if (!PictureModeShown(app)) return;
+  PictureSlot& record = app.Slot(slot);
+  SlotPalette& palette = app.Palette(slot);
+
+  if (slot == kButtonsSlot) {
+    const QString old = QString::number(record.CanvasColor);
+    app.Ui().Pause(25);
+    const ShadeChoice choice = app.Ui().PickShade(old);
+    app.Ui().Pause(25);
+    if (!choice.SelectedColor.isEmpty() && choice.SelectedColor != old) {
+      record.CanvasColorIndex = static_cast<std::uint8_t>(choice.PaletteEntry.toInt());
+      record.CanvasColor = choice.SelectedColor.toInt();
+    }
+    app.Ui().Repaint();
+    ShowNewCanvasColour(app);
+    return;
+  }
+
+  const PackedColour colour = app.Ui().AskColour(record.CanvasColor);
+  if (colour == record.CanvasColor) return;
+  if (slot >= kLogoSlot) {
+    palette[0].SetColour(colour);
+    record.CanvasColorIndex = 0;
+    record.CanvasColor = palette[0].Colour;
+  } else {
+    int entry = FindFreeEntry(palette, 0);
+    if (entry >= 0) {
+      palette[entry].SetColour(colour);
+    } else {
+      entry = NearestColour(palette, colour, 255, EntryReserved, 0);
+    }
+    if (entry < 0) return;
+    record.CanvasColorIndex = static_cast<std::uint8_t>(entry);
+    record.CanvasColor = palette[entry].Colour;
+  }
+  ShowNewCanvasColour(app);
+}
+
+void SetTransparentColourCommand(AppState& app) {
+  if (!PictureModeShown(app) || !app.Slot(app.Game.CurrentSlot).TransparencyAllowed) return;
+  app.Ui().Pause(25);
+  app.Ui().ShowTransparentColourDialog();
+}
+
+void ShowColourPaletteCommand(AppState& app) {
+  if (!app.Game.GameOpen) return;
+  app.Ui().ShowColourPaletteDialog();
+}
+
+}  // namespace qor

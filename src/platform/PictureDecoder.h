@@ -1,0 +1,36 @@
+#pragma once
+// Picture files to 8-bit pictures: the decoders of every format the editor imports (BMP, GIF,
+// JPEG, icons, PNG, TGA, TIFF, WebP and the two metafile kinds) and the reduction of their
+// pixels to a 256-entry colour table. The format is always told by the bytes of the file, never
+// by its name, since users rename pictures freely.
+
+#include <QByteArray>
+#include <QImage>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+
+#include "platform/Dib.h"
+
+namespace qor {
+
+// The longest side a picture may have: its sizes are kept in signed 16-bit numbers.
+constexpr int kMaxPictureSide = 32767;
+// The smallest side a slot's picture has; smaller pictures are centred on the background.
+constexpr int kMinPictureSide = 16;
+
+// Decodes the picture file at path into an 8-bit picture (platform/Dib.h: 256-entry colour
+// table, bottom-up rows). Transparent parts show background, and a picture with a side below
+// kMinPictureSide is centred on a background of that side.
+// Throws QorError (platform/QorError.h) on failure; never returns an empty Dib.
+Dib DecodePicture(const QString& path, QRgb background);
+// The same from bytes in memory (used by tests and fuzzing).
+Dib DecodePictureData(const QByteArray& data, QRgb background);
+// The conversion to 8 bits on its own: a picture with a colour table of at most 256 entries
+// keeps its table and entry numbers; any other is quantised. Alpha is ignored.
+Dib ToEightBit(const QImage& image);
+// Name filters of the extra formats Qt reads here, for the open dialog, e.g.
+// "PNG Images (*.png)"; only those whose reader plugin is present (PNG, TGA, TIFF, WebP).
+QStringList ExtraPictureFilters();
+
+}  // namespace qor

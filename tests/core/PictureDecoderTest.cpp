@@ -1,0 +1,883 @@
+// Picture files to 8-bit pictures: every format by its content, paletted sources kept entry for
+// entry, truecolour ones quantised, small ones centred, and damaged or forged files refused
+// with an error instead of a crash. Every fixture is written here, most by hand.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPoint>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "platform/PictureDecoder.h"
+#include "platform/QorError.h"
+#include "samplegen/SamplePictures.h"
+
+namespace qor {
+namespace {
+
+constexpr QRgb kBackground = 0xFF0AC81E;  // (10, 200, 30)
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kGreen = 0xFF00FF00;
+constexpr QRgb kBlue = 0xFF0000FF;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+// ---- Little-endian writing ------------------------------------------------------------------
+
+void Put16(QByteArray& out, std::uint32_t value) {
+  out.append(static_cast<char>(value & 0xFF));
+  out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void Put32(QByteArray& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+void PutBig32(QByteArray& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+QByteArray Encode(const QImage& image, const char* format, int quality = -1) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (quality >= 0) writer.setQuality(quality);
+  EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+  return bytes;
+}
+
+QRgb ColourAt(const Dib& dib, int x, int y) {
+  const RgbQuad& c = dib.Colours()[dib.At(x, y)];
+  return qRgb(c.Red, c.Green, c.Blue);
+}
+
+int ChannelError(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                   std::abs(qBlue(a) - qBlue(b))});
+}
+
+// ---- Source pictures ------------------------------------------------------------------------
+
+// 24 x 20 in four quadrants: red, green / blue, white.
+constexpr int kQuadWidth = 24;
+constexpr int kQuadHeight = 20;
+const std::vector<QRgb> kQuadColours = {kRed, kGreen, kBlue, kWhite};
+
+int QuadEntry(int x, int y) {
+  return (y >= kQuadHeight / 2 ? 2 : 0) + (x >= kQuadWidth / 2 ? 1 : 0);
+}
+
+QImage QuadPaletted() {
+  QImage image(kQuadWidth, kQuadHeight, QImage::Format_Indexed8);
+  image.setColorTable(QList<QRgb>(kQuadColours.begin(), kQuadColours.end()));
+  for (int y = 0; y < kQuadHeight; ++y) {
+    for (int x = 0; x < kQuadWidth; ++x) image.setPixel(x, y, static_cast<uint>(QuadEntry(x, y)));
+  }
+  return image;
+}
+
+QImage QuadTruecolour() { return QuadPaletted().convertToFormat(QImage::Format_RGB32); }
+
+// A paletted picture whose table holds the same colour at entries 3 and 9 and whose pixels
+// use every entry of the table in a pattern no sorting or merging would keep.
+QList<QRgb> TwelveColours() {
+  QList<QRgb> table;
+  for (int k = 0; k < 12; ++k) table.append(qRgb(20 * k, 255 - 15 * k, (k * 97) & 0xFF));
+  table[9] = table[3];
+  return table;
+}
+
+QImage Paletted(int width, int height, const QList<QRgb>& table) {
+  QImage image(width, height, QImage::Format_Indexed8);
+  image.setColorTable(table);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.setPixel(x, y, static_cast<uint>((x * 7 + y * 5 + x * y) % table.size()));
+    }
+  }
+  return image;
+}
+
+// Smooth colours in every channel: thousands of distinct colours.
+QImage Gradient(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.setPixel(
+          x, y,
+          qRgb(x * 255 / (width - 1), y * 255 / (height - 1),
+               ((x + y) * 255 / (width + height - 2) + 40 * ((x / 8 + y / 8) % 2)) & 0xFF));
+    }
+  }
+  return image;
+}
+
+// ---- Hand-built files -----------------------------------------------------------------------
+
+// A GIF of one image with a 256-entry global table. The codes are written 9 bits wide with a
+// clear code every 200 pixels, so the table never grows past that width.
+QByteArray MakeGif(const QImage& indexed, int transparent = -1) {
+  QByteArray gif("GIF89a");
+  Put16(gif, static_cast<std::uint32_t>(indexed.width()));
+  Put16(gif, static_cast<std::uint32_t>(indexed.height()));
+  gif.append(static_cast<char>(0xF7));
+  gif.append(2, '\0');
+  for (int k = 0; k < 256; ++k) {
+    const QRgb c = k < indexed.colorCount() ? indexed.color(k) : 0;
+    gif.append(static_cast<char>(qRed(c)));
+    gif.append(static_cast<char>(qGreen(c)));
+    gif.append(static_cast<char>(qBlue(c)));
+  }
+  if (transparent >= 0) {
+    gif.append("\x21\xF9\x04\x01\x00\x00", 6);
+    gif.append(static_cast<char>(transparent));
+    gif.append('\0');
+  }
+  gif.append(',');
+  Put16(gif, 0);
+  Put16(gif, 0);
+  Put16(gif, static_cast<std::uint32_t>(indexed.width()));
+  Put16(gif, static_cast<std::uint32_t>(indexed.height()));
+  gif.append('\0');
+  gif.append('\x08');
+  QByteArray codes;
+  std::uint32_t bits = 0;
+  int count = 0;
+  const auto put = [&](std::uint32_t code) {
+    bits |= code << count;
+    for (count += 9; count >= 8; count -= 8, bits >>= 8)
+      codes.append(static_cast<char>(bits & 0xFF));
+  };
+  int n = 0;
+  for (int y = 0; y < indexed.height(); ++y) {
+    for (int x = 0; x < indexed.width(); ++x, ++n) {
+      if (n % 200 == 0) put(256);
+      put(static_cast<std::uint32_t>(indexed.pixelIndex(x, y)));
+    }
+  }
+  put(257);
+  if (count > 0) codes.append(static_cast<char>(bits & 0xFF));
+  for (qsizetype i = 0; i < codes.size(); i += 255) {
+    const qsizetype length = std::min<qsizetype>(255, codes.size() - i);
+    gif.append(static_cast<char>(length));
+    gif.append(codes.mid(i, length));
+  }
+  gif.append('\0');
+  gif.append(';');
+  return gif;
+}
+
+// An uncompressed 24-bit TGA, rows from the top, with the footer Qt's reader insists on.
+QByteArray MakeTga(const QImage& image) {
+  QByteArray tga(12, '\0');
+  tga[2] = 2;
+  Put16(tga, static_cast<std::uint32_t>(image.width()));
+  Put16(tga, static_cast<std::uint32_t>(image.height()));
+  tga.append('\x18');
+  tga.append('\x20');
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      tga.append(static_cast<char>(qBlue(c)));
+      tga.append(static_cast<char>(qGreen(c)));
+      tga.append(static_cast<char>(qRed(c)));
+    }
+  }
+  tga.append(8, '\0');  // no extension or developer area
+  tga.append("TRUEVISION-XFILE.", 18);
+  return tga;
+}
+
+// The bitmap of one icon image: 8-bit with its table, or 32-bit, then the mask.
+QByteArray IconBitmap(const QImage& image, const std::set<std::pair<int, int>>& hidden = {}) {
+  const bool paletted = image.format() == QImage::Format_Indexed8;
+  const int w = image.width();
+  const int h = image.height();
+  QByteArray bitmap;
+  Put32(bitmap, 40);
+  Put32(bitmap, static_cast<std::uint32_t>(w));
+  Put32(bitmap, static_cast<std::uint32_t>(h * 2));
+  Put16(bitmap, 1);
+  Put16(bitmap, paletted ? 8 : 32);
+  for (int i = 0; i < 6; ++i) Put32(bitmap, 0);
+  if (paletted) {
+    for (int k = 0; k < 256; ++k)
+      Put32(bitmap, k < image.colorCount() ? image.color(k) & 0xFFFFFF : 0);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    QByteArray row;
+    for (int x = 0; x < w; ++x) {
+      if (paletted) {
+        row.append(static_cast<char>(image.pixelIndex(x, y)));
+      } else {
+        Put32(row, image.pixel(x, y) | 0xFF000000);
+      }
+    }
+    while (row.size() % 4) row.append('\0');
+    bitmap.append(row);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    QByteArray row(((w + 31) / 32) * 4, '\0');
+    for (int x = 0; x < w; ++x) {
+      if (hidden.count({x, y})) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+    }
+    bitmap.append(row);
+  }
+  return bitmap;
+}
+
+QByteArray MakeIcon(const std::vector<QByteArray>& bitmaps) {
+  QByteArray icon;
+  Put16(icon, 0);
+  Put16(icon, 1);
+  Put16(icon, static_cast<std::uint32_t>(bitmaps.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(bitmaps.size());
+  for (const QByteArray& bitmap : bitmaps) {
+    const auto bits = qFromLittleEndian<std::uint16_t>(bitmap.constData() + 14);
+    icon.append(static_cast<char>(qFromLittleEndian<std::uint32_t>(bitmap.constData() + 4) & 0xFF));
+    icon.append(
+        static_cast<char>((qFromLittleEndian<std::uint32_t>(bitmap.constData() + 8) / 2) & 0xFF));
+    icon.append(2, '\0');  // colour count, reserved
+    Put16(icon, 1);
+    Put16(icon, bits);
+    Put32(icon, static_cast<std::uint32_t>(bitmap.size()));
+    Put32(icon, offset);
+    offset += static_cast<std::uint32_t>(bitmap.size());
+  }
+  for (const QByteArray& bitmap : bitmaps) icon.append(bitmap);
+  return icon;
+}
+
+std::uint32_t ColourRef(QRgb colour) {
+  return static_cast<std::uint32_t>(qRed(colour)) |
+         (static_cast<std::uint32_t>(qGreen(colour)) << 8) |
+         (static_cast<std::uint32_t>(qBlue(colour)) << 16);
+}
+
+// A WMF filling the rectangle (16, 8)-(48, 40) of a 64 x 48 window without an outline, its
+// window at origin. Placeable files declare the window as their frame, or as much wider frame
+// as extraWidth says.
+QByteArray MakeWmf(QRgb fill, bool placeable = true, int unitsPerInch = 96, QPoint origin = {},
+                   int extraWidth = 0) {
+  QByteArray records;
+  const auto record = [&](std::uint32_t function, std::initializer_list<int> words) {
+    Put32(records, 3 + static_cast<std::uint32_t>(words.size()));
+    Put16(records, function);
+    for (const int w : words) Put16(records, static_cast<std::uint32_t>(w) & 0xFFFF);
+  };
+  const std::uint32_t ref = ColourRef(fill);
+  const int x = origin.x();
+  const int y = origin.y();
+  record(0x020B, {y, x});    // window origin
+  record(0x020C, {48, 64});  // window extent
+  record(0x02FC, {0, static_cast<int>(ref & 0xFFFF), static_cast<int>(ref >> 16), 0});  // brush
+  record(0x012D, {0});                                                                  // select it
+  record(0x02FA, {5, 0, 0, 0, 0});                                                      // null pen
+  record(0x012D, {1});                                                                  // select it
+  record(0x041B, {y + 40, x + 48, y + 8, x + 16});  // rectangle: bottom, right, top, left
+  record(0x0000, {});                               // end
+  QByteArray header;
+  Put16(header, 1);
+  Put16(header, 9);
+  Put16(header, 0x0300);
+  Put32(header, static_cast<std::uint32_t>(18 + records.size()) / 2);
+  Put16(header, 2);
+  Put32(header, 8);
+  Put16(header, 0);
+  if (!placeable) return header + records;
+  QByteArray frame;
+  Put32(frame, 0x9AC6CDD7);
+  Put16(frame, 0);
+  for (const int v : {x - extraWidth / 2, y, x + 64 + extraWidth / 2, y + 48, unitsPerInch}) {
+    Put16(frame, static_cast<std::uint32_t>(v) & 0xFFFF);
+  }
+  Put32(frame, 0);
+  std::uint16_t sum = 0;
+  for (int i = 0; i < 20; i += 2) sum ^= qFromLittleEndian<std::uint16_t>(frame.constData() + i);
+  Put16(frame, sum);
+  return frame + header + records;
+}
+
+// An EMF of 64 x 48 device pixels filling the rectangle (16, 8)-(48, 40).
+QByteArray MakeEmf(QRgb fill, std::int32_t boundsRight = 63) {
+  QByteArray records;
+  const auto record = [&](std::uint32_t type, std::initializer_list<std::uint32_t> values) {
+    Put32(records, type);
+    Put32(records, 8 + 4 * static_cast<std::uint32_t>(values.size()));
+    for (const std::uint32_t v : values) Put32(records, v);
+  };
+  record(39, {1, 0, ColourRef(fill), 0});  // solid brush 1
+  record(37, {1});                         // select it
+  record(37, {0x80000008});                // select the stock null pen
+  record(43, {16, 8, 48, 40});             // rectangle
+  record(14, {0, 16, 20});                 // end
+  QByteArray header;
+  Put32(header, 1);
+  Put32(header, 88);
+  for (const std::int32_t v : {0, 0, boundsRight, 47}) Put32(header, static_cast<std::uint32_t>(v));
+  for (const std::uint32_t v : {0u, 0u, 1693u, 1270u}) Put32(header, v);  // frame, 0.01 mm
+  Put32(header, 0x464D4520);
+  Put32(header, 0x10000);
+  Put32(header, static_cast<std::uint32_t>(88 + records.size()));
+  Put32(header, 6);
+  Put16(header, 2);
+  Put16(header, 0);
+  for (const std::uint32_t v : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) Put32(header, v);
+  return header + records;
+}
+
+std::uint32_t Crc32(const QByteArray& bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char c : bytes) {
+    crc ^= static_cast<std::uint8_t>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// ---- Every format -----------------------------------------------------------------------------
+
+struct Probe {
+  int x;
+  int y;
+  QRgb colour;
+};
+
+struct FormatCase {
+  const char* name;
+  std::function<QByteArray()> make;
+  QSize size;
+  std::vector<Probe> probes;
+  int tolerance;  // per channel; lossy formats only come close
+};
+
+std::vector<Probe> QuadProbes() {
+  return {{6, 5, kRed}, {18, 5, kGreen}, {6, 15, kBlue}, {18, 15, kWhite}};
+}
+
+std::vector<Probe> MetafileProbes() {
+  return {{32, 24, kRed}, {17, 9, kRed}, {2, 2, kBackground}, {60, 44, kBackground}};
+}
+
+const std::vector<FormatCase>& Formats() {
+  static const std::vector<FormatCase> formats = {
+      {"Bmp8", [] { return Encode(QuadPaletted(), "bmp"); }, {24, 20}, QuadProbes(), 0},
+      {"Bmp24", [] { return Encode(QuadTruecolour(), "bmp"); }, {24, 20}, QuadProbes(), 0},
+      {"Gif", [] { return MakeGif(QuadPaletted()); }, {24, 20}, QuadProbes(), 0},
+      {"Jpeg", [] { return Encode(QuadTruecolour(), "jpeg", 95); }, {24, 20}, QuadProbes(), 12},
+      {"Png8", [] { return Encode(QuadPaletted(), "png"); }, {24, 20}, QuadProbes(), 0},
+      {"Png32", [] { return Encode(QuadTruecolour(), "png"); }, {24, 20}, QuadProbes(), 0},
+      {"Icon32", [] { return Encode(QuadTruecolour(), "ico"); }, {24, 20}, QuadProbes(), 0},
+      {"Icon8", [] { return MakeIcon({IconBitmap(QuadPaletted())}); }, {24, 20}, QuadProbes(), 0},
+      {"Tga", [] { return MakeTga(QuadTruecolour()); }, {24, 20}, QuadProbes(), 0},
+      {"Tiff", [] { return Encode(QuadTruecolour(), "tiff"); }, {24, 20}, QuadProbes(), 0},
+      {"WebP", [] { return Encode(QuadTruecolour(), "webp", 90); }, {24, 20}, QuadProbes(), 16},
+      {"Wmf", [] { return MakeWmf(kRed); }, {64, 48}, MetafileProbes(), 0},
+      {"WmfPlain", [] { return MakeWmf(kRed, false); }, {33, 33}, {{16, 16, kRed}}, 0},
+      {"Emf", [] { return MakeEmf(kRed); }, {64, 48}, MetafileProbes(), 0},
+  };
+  return formats;
+}
+
+class PictureDecoderFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PictureDecoderFormatTest, DecodesToItsSizeAndColours) {
+  const FormatCase& format = GetParam();
+  const Dib dib = DecodePictureData(format.make(), kBackground);
+  ASSERT_EQ(dib.Width(), format.size.width());
+  ASSERT_EQ(dib.Height(), format.size.height());
+  for (const Probe& probe : format.probes) {
+    EXPECT_LE(ChannelError(ColourAt(dib, probe.x, probe.y), probe.colour), format.tolerance)
+        << "at " << probe.x << "," << probe.y << ": " << std::hex
+        << ColourAt(dib, probe.x, probe.y);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureDecoderFormats, PictureDecoderFormatTest,
+                         ::testing::ValuesIn(Formats()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Cutting a file anywhere or scribbling over it gives an error or a picture, never a crash or
+// a sanitizer report. Cuts inside the header and the pixels must give an error.
+TEST_P(PictureDecoderFormatTest, DamagedFilesFailCleanly) {
+  const QByteArray good = GetParam().make();
+  for (const qsizetype length : {qsizetype{0}, qsizetype{1}, qsizetype{5}, qsizetype{12},
+                                 qsizetype{30}, good.size() / 3, good.size() * 2 / 3}) {
+    if (length >= good.size()) continue;
+    try {
+      const Dib dib = DecodePictureData(good.left(length), kBackground);
+      ADD_FAILURE() << "a cut at " << length << " of " << good.size() << " decoded";
+    } catch (const QorError& error) {
+      EXPECT_EQ(error.Number(), kErrInvalidPicture) << "cut at " << length;
+    }
+  }
+  std::uint32_t seed = 12345;
+  const auto random = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) & 0xFFFF;
+  };
+  for (int round = 0; round < 24; ++round) {
+    QByteArray bad = good;
+    const int changes = 1 + round % 6;
+    for (int i = 0; i < changes; ++i) {
+      // The first rounds hit the headers, where the sizes and offsets are.
+      const qsizetype span = round < 12 ? std::min<qsizetype>(bad.size(), 64) : bad.size();
+      bad[static_cast<qsizetype>(random()) % span] = static_cast<char>(random() & 0xFF);
+    }
+    try {
+      const Dib dib = DecodePictureData(bad, kBackground);
+      EXPECT_GE(dib.Width(), kMinPictureSide);
+      EXPECT_GE(dib.Height(), kMinPictureSide);
+      EXPECT_LE(dib.Width(), kMaxPictureSide);
+    } catch (const QorError& error) {
+      EXPECT_TRUE(error.Number() == kErrInvalidPicture || error.Number() == kErrOverflow ||
+                  error.Number() == kErrOutOfMemory)
+          << error.Number();
+    }
+  }
+}
+
+// ---- What the content says wins over the name -----------------------------------------------
+
+TEST(PictureDecoderTest, ContentDecidesTheFormatNotTheName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("my.bmp.files")));
+  const struct {
+    QString name;
+    QByteArray bytes;
+  } files[] = {
+      {QStringLiteral("photo.gif"), Encode(QuadTruecolour(), "jpeg", 95)},
+      {QStringLiteral("my.bmp.files/picture"), Encode(QuadTruecolour(), "jpeg", 95)},
+      {QStringLiteral("my.bmp.files/picture.png"), MakeGif(QuadPaletted())},
+      {QStringLiteral("drawing.bmp"), MakeWmf(kRed)},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name.toStdString());
+    QFile out(dir.filePath(file.name));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.bytes);
+    out.close();
+    const Dib dib = DecodePicture(out.fileName(), kBackground);
+    const Dib expected = DecodePictureData(file.bytes, kBackground);
+    ASSERT_EQ(dib.Width(), expected.Width());
+    ASSERT_EQ(dib.Height(), expected.Height());
+    EXPECT_EQ(dib.Colours(), expected.Colours());
+    for (int y = 0; y < dib.Height(); ++y) {
+      ASSERT_TRUE(
+          std::equal(dib.PictureRow(y), dib.PictureRow(y) + dib.Width(), expected.PictureRow(y)));
+    }
+  }
+}
+
+TEST(PictureDecoderTest, FileProblemsGiveTheirOwnErrors) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile empty(dir.filePath(QStringLiteral("empty.bmp")));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  QFile text(dir.filePath(QStringLiteral("notes.jpg")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("These are not the pixels you are looking for.\n");
+  text.close();
+  const struct {
+    QString path;
+    int error;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("missing.bmp")), kErrFileNotFound},
+      {dir.path(), kErrPathAccess},
+      {empty.fileName(), kErrInvalidPicture},
+      {text.fileName(), kErrInvalidPicture},
+  };
+  for (const auto& c : cases) {
+    try {
+      DecodePicture(c.path, kBackground);
+      ADD_FAILURE() << c.path.toStdString() << " decoded";
+    } catch (const QorError& error) {
+      EXPECT_EQ(error.Number(), c.error) << c.path.toStdString();
+    }
+  }
+}
+
+// ---- Paletted sources -----------------------------------------------------------------------
+
+void ExpectSameEntries(const Dib& dib, const QImage& source, const QList<QRgb>& table) {
+  ASSERT_EQ(dib.Width(), source.width());
+  ASSERT_EQ(dib.Height(), source.height());
+  for (int k = 0; k < 256; ++k) {
+    const QRgb expected = k < table.size() ? table[k] : qRgb(0, 0, 0);
+    const RgbQuad& got = dib.Colours()[static_cast<std::size_t>(k)];
+    EXPECT_EQ(qRgb(got.Red, got.Green, got.Blue), expected | 0xFF000000) << "entry " << k;
+  }
+  for (int y = 0; y < source.height(); ++y) {
+    for (int x = 0; x < source.width(); ++x) {
+      ASSERT_EQ(dib.At(x, y), source.pixelIndex(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST(PictureDecoderTest, PalettedFilesKeepTheirTableAndEntryNumbers) {
+  const QList<QRgb> table = TwelveColours();
+  const QImage source = Paletted(21, 17, table);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"png", Encode(source, "png")},
+      {"gif", MakeGif(source)},
+      {"bmp", Encode(source, "bmp")},
+      {"ico", MakeIcon({IconBitmap(source)})},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    ExpectSameEntries(DecodePictureData(file.bytes, kBackground), source, table);
+  }
+}
+
+TEST(PictureDecoderTest, ToEightBitKeepsEveryEntryOfAFullTableAndOfOneBitPictures) {
+  QList<QRgb> full;
+  for (int k = 0; k < 256; ++k) full.append(qRgb(255 - k, (k * 3) & 0xFF, k / 2));
+  full[200] = full[7];
+  const QImage indexed = Paletted(64, 40, full);
+  ExpectSameEntries(ToEightBit(indexed), indexed, full);
+
+  for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_MonoLSB}) {
+    QImage mono(19, 7, format);
+    mono.setColorTable({qRgb(200, 10, 10), qRgb(10, 10, 200)});
+    for (int y = 0; y < 7; ++y) {
+      for (int x = 0; x < 19; ++x) mono.setPixel(x, y, static_cast<uint>((x + y) % 3 == 0));
+    }
+    ExpectSameEntries(ToEightBit(mono), mono, mono.colorTable());
+  }
+}
+
+// ---- Truecolour sources -----------------------------------------------------------------------
+
+double Psnr(const Dib& dib, const QImage& source) {
+  double squared = 0;
+  for (int y = 0; y < source.height(); ++y) {
+    for (int x = 0; x < source.width(); ++x) {
+      const QRgb a = ColourAt(dib, x, y);
+      const QRgb b = source.pixel(x, y);
+      for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+        squared += d * d;
+      }
+    }
+  }
+  const double mean = squared / (3.0 * source.width() * source.height());
+  return 10 * std::log10(255.0 * 255.0 / std::max(mean, 1e-9));
+}
+
+TEST(PictureDecoderTest, ManyColoursAreQuantisedCloseToTheSource) {
+  const QImage source = Gradient(96, 80);
+  const Dib dib = ToEightBit(source);
+  ASSERT_EQ(dib.Width(), 96);
+  ASSERT_EQ(dib.Height(), 80);
+  std::set<int> used;
+  for (int y = 0; y < dib.Height(); ++y)
+    used.insert(dib.PictureRow(y), dib.PictureRow(y) + dib.Width());
+  EXPECT_GT(used.size(), 128u);
+  EXPECT_GT(Psnr(dib, source), 30.0);
+  // Row padding stays zero: 96 is already a multiple of four, so look at a 97-wide picture.
+  const Dib odd = ToEightBit(Gradient(97, 20));
+  for (int r = 0; r < odd.Height(); ++r) {
+    for (int x = odd.Width(); x < odd.Stride(); ++x) EXPECT_EQ(odd.MemoryRow(r)[x], 0);
+  }
+}
+
+TEST(PictureDecoderTest, FewColoursMapExactlyAndAlphaIsIgnored) {
+  QImage source(30, 20, QImage::Format_ARGB32);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 30; ++x)
+      source.setPixel(x, y, qRgba((x % 16) * 16, (y % 12) * 20, 77, x < 15 ? 255 : 40));
+  }
+  const Dib dib = ToEightBit(source);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(ColourAt(dib, x, y), source.pixel(x, y) | 0xFF000000);
+  }
+}
+
+// ---- Transparency and small pictures ----------------------------------------------------------
+
+TEST(PictureDecoderTest, TransparencyShowsTheBackground) {
+  QImage truecolour(20, 20, QImage::Format_ARGB32);
+  truecolour.fill(qRgba(255, 0, 0, 0));
+  truecolour.setPixel(5, 5, qRgba(250, 0, 0, 255));
+  QImage paletted = QuadPaletted();
+  QList<QRgb> table = paletted.colorTable();
+  table[1] = qRgba(0, 255, 0, 0);
+  paletted.setColorTable(table);
+
+  const Dib png = DecodePictureData(Encode(truecolour, "png"), kBackground);
+  EXPECT_EQ(ColourAt(png, 0, 0), kBackground);
+  EXPECT_EQ(ColourAt(png, 5, 5), qRgb(250, 0, 0));
+
+  for (const QByteArray& bytes : {Encode(paletted, "png"), MakeGif(QuadPaletted(), 1)}) {
+    const Dib dib = DecodePictureData(bytes, kBackground);
+    EXPECT_EQ(dib.At(18, 5), 1);  // the entry numbers stay
+    EXPECT_EQ(ColourAt(dib, 18, 5), kBackground);
+    EXPECT_EQ(ColourAt(dib, 6, 5), kRed);
+  }
+}
+
+struct SmallCase {
+  int width;
+  int height;
+  bool paletted;
+};
+
+class PictureDecoderSmallTest : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(PictureDecoderSmallTest, IsCentredOnTheBackground) {
+  const SmallCase& c = GetParam();
+  const QList<QRgb> table = TwelveColours();
+  const QImage paletted = Paletted(c.width, c.height, table);
+  const QImage source = c.paletted ? paletted : Gradient(c.width, c.height);
+  const Dib dib = DecodePictureData(Encode(source, "png"), kBackground);
+  const int width = std::max(c.width, kMinPictureSide);
+  const int height = std::max(c.height, kMinPictureSide);
+  ASSERT_EQ(dib.Width(), width);
+  ASSERT_EQ(dib.Height(), height);
+  const int left = (width - c.width) / 2;
+  const int top = (height - c.height) / 2;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inside = x >= left && x < left + c.width && y >= top && y < top + c.height;
+      if (!inside) {
+        ASSERT_EQ(ColourAt(dib, x, y), kBackground) << x << "," << y;
+        // The 12 entries are all used, so the background takes the next one.
+        if (c.paletted) {
+          ASSERT_EQ(dib.At(x, y), 12);
+        }
+      } else if (c.paletted) {
+        ASSERT_EQ(dib.At(x, y), source.pixelIndex(x - left, y - top));
+      } else {
+        ASSERT_LE(ChannelError(ColourAt(dib, x, y), source.pixel(x - left, y - top)), 24);
+      }
+    }
+  }
+  if (c.paletted) {
+    for (int k = 0; k < 12; ++k) {
+      const RgbQuad& got = dib.Colours()[static_cast<std::size_t>(k)];
+      EXPECT_EQ(qRgb(got.Red, got.Green, got.Blue), table[k]);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureDecoderSizes, PictureDecoderSmallTest,
+                         ::testing::Values(SmallCase{10, 40, true}, SmallCase{10, 10, true},
+                                           SmallCase{40, 9, true}, SmallCase{10, 40, false},
+                                           SmallCase{10, 10, false}));
+
+TEST(PictureDecoderTest, SmallPictureUsingEveryEntryTakesTheNearestForItsBackground) {
+  QList<QRgb> table;
+  for (int k = 0; k < 256; ++k) table.append(qRgb(k, 255 - k, 128));
+  // Entries 40 and 41 are equally near the background; the lower one wins.
+  table[40] = qRgb(10, 200, 33);
+  table[41] = qRgb(10, 200, 27);
+  QImage source(12, 22, QImage::Format_Indexed8);
+  source.setColorTable(table);
+  for (int i = 0; i < 12 * 22; ++i) source.setPixel(i % 12, i / 12, static_cast<uint>(i % 256));
+  const Dib dib = DecodePictureData(Encode(source, "bmp"), kBackground);
+  ASSERT_EQ(dib.Width(), 16);
+  ASSERT_EQ(dib.Height(), 22);
+  EXPECT_EQ(dib.At(0, 0), 40);
+  EXPECT_EQ(dib.At(15, 21), 40);
+  EXPECT_EQ(dib.At(2, 0), 0);  // the picture's own first pixel
+  const RgbQuad& kept = dib.Colours()[40];
+  EXPECT_EQ(qRgb(kept.Red, kept.Green, kept.Blue), table[40]);
+}
+
+TEST(PictureDecoderTest, IconPrefersItsPalettedImageAndItsMaskShowsTheBackground) {
+  const QList<QRgb> table = TwelveColours();
+  const QImage paletted = Paletted(20, 18, table);
+  const QByteArray icon =
+      MakeIcon({IconBitmap(Gradient(32, 32)), IconBitmap(paletted, {{0, 0}, {19, 17}})});
+  const Dib dib = DecodePictureData(icon, kBackground);
+  ASSERT_EQ(dib.Width(), 20);
+  ASSERT_EQ(dib.Height(), 18);
+  EXPECT_EQ(dib.At(0, 0), 12);
+  EXPECT_EQ(dib.At(19, 17), 12);
+  EXPECT_EQ(ColourAt(dib, 0, 0), kBackground);
+  EXPECT_EQ(dib.At(1, 0), paletted.pixelIndex(1, 0));
+  EXPECT_EQ(dib.At(7, 9), paletted.pixelIndex(7, 9));
+}
+
+TEST(PictureDecoderTest, MetafilesAreDrawnInTheirFrameAtNinetySixPixelsAnInch) {
+  // 64 units at 1440 to the inch are 4 x 3 pixels, centred on the least side.
+  const Dib tiny = DecodePictureData(MakeWmf(kBlue, true, 1440), kBackground);
+  EXPECT_EQ(tiny.Width(), 16);
+  EXPECT_EQ(tiny.Height(), 16);
+  EXPECT_EQ(ColourAt(tiny, 0, 0), kBackground);
+  // Where the frame lies in logical units does not move the drawing.
+  const Dib atOrigin = DecodePictureData(MakeWmf(kBlue), kBackground);
+  const Dib elsewhere = DecodePictureData(MakeWmf(kBlue, true, 96, {-300, 200}), kBackground);
+  ASSERT_EQ(elsewhere.Width(), 64);
+  ASSERT_EQ(elsewhere.Height(), 48);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(ColourAt(elsewhere, x, y), ColourAt(atOrigin, x, y));
+  }
+  EXPECT_EQ(ColourAt(atOrigin, 32, 24), kBlue);
+  EXPECT_EQ(ColourAt(atOrigin, 8, 24), kBackground);
+}
+
+// ---- Forged sizes -----------------------------------------------------------------------------
+
+QByteArray BmpHeader(std::int32_t width, std::int32_t height) {
+  QByteArray bmp("BM");
+  Put32(bmp, 54 + 1024);
+  Put32(bmp, 0);
+  Put32(bmp, 54 + 1024);
+  Put32(bmp, 40);
+  Put32(bmp, static_cast<std::uint32_t>(width));
+  Put32(bmp, static_cast<std::uint32_t>(height));
+  Put16(bmp, 1);
+  Put16(bmp, 8);
+  for (int i = 0; i < 6; ++i) Put32(bmp, 0);
+  bmp.append(1024, '\0');
+  return bmp;
+}
+
+QByteArray PngHeader(std::uint32_t width, std::uint32_t height) {
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&png](const char* type, const QByteArray& data) {
+    PutBig32(png, static_cast<std::uint32_t>(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    png.append(typed);
+    PutBig32(png, Crc32(typed));
+  };
+  QByteArray ihdr;
+  PutBig32(ihdr, width);
+  PutBig32(ihdr, height);
+  ihdr.append("\x08\x02\x00\x00\x00", 5);
+  chunk("IHDR", ihdr);
+  chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));
+  chunk("IEND", {});
+  return png;
+}
+
+QByteArray GifHeader(std::uint32_t width, std::uint32_t height) {
+  QByteArray gif = MakeGif(QuadPaletted());
+  gif = gif.left(6 + 7 + 768);
+  qToLittleEndian<std::uint16_t>(static_cast<std::uint16_t>(width), gif.data() + 6);
+  qToLittleEndian<std::uint16_t>(static_cast<std::uint16_t>(height), gif.data() + 8);
+  gif.append(',');
+  Put16(gif, 0);
+  Put16(gif, 0);
+  Put16(gif, width);
+  Put16(gif, height);
+  gif.append("\x00\x08\x00;", 4);
+  return gif;
+}
+
+QByteArray JpegClaiming(std::uint16_t width, std::uint16_t height) {
+  QByteArray jpeg = Encode(QuadTruecolour(), "jpeg", 90);
+  const qsizetype sof = jpeg.indexOf("\xff\xc0");
+  EXPECT_GT(sof, 0);
+  qToBigEndian<std::uint16_t>(height, jpeg.data() + sof + 5);
+  qToBigEndian<std::uint16_t>(width, jpeg.data() + sof + 7);
+  return jpeg.left(sof + 40);
+}
+
+QByteArray TgaHeader(std::uint16_t width, std::uint16_t height) {
+  QByteArray tga = MakeTga(QuadTruecolour());
+  qToLittleEndian<std::uint16_t>(width, tga.data() + 12);
+  qToLittleEndian<std::uint16_t>(height, tga.data() + 14);
+  return tga;
+}
+
+QByteArray IconClaiming(std::uint32_t width, std::uint32_t height) {
+  QByteArray bitmap = IconBitmap(QuadPaletted());
+  qToLittleEndian<std::uint32_t>(width, bitmap.data() + 4);
+  qToLittleEndian<std::uint32_t>(height * 2, bitmap.data() + 8);
+  return MakeIcon({bitmap});
+}
+
+struct ForgedCase {
+  const char* name;
+  std::function<QByteArray()> make;
+  int error;
+};
+
+class PictureDecoderForgedTest : public ::testing::TestWithParam<ForgedCase> {};
+
+// The files hold no pixels for the size they claim, so only a check made before decoding can
+// give the overflow.
+TEST_P(PictureDecoderForgedTest, IsRefusedBeforeDecoding) {
+  try {
+    DecodePictureData(GetParam().make(), kBackground);
+    ADD_FAILURE() << "decoded";
+  } catch (const QorError& error) {
+    EXPECT_EQ(error.Number(), GetParam().error) << error.Description().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureDecoderHeaders, PictureDecoderForgedTest,
+    ::testing::Values(
+        ForgedCase{"BmpWide", [] { return BmpHeader(40000, 20); }, kErrOverflow},
+        ForgedCase{"BmpHigh", [] { return BmpHeader(20, -40000); }, kErrOverflow},
+        ForgedCase{"BmpHuge", [] { return BmpHeader(30000, 30000); }, kErrOutOfMemory},
+        ForgedCase{"PngWide", [] { return PngHeader(40000, 20); }, kErrOverflow},
+        ForgedCase{"PngHuge", [] { return PngHeader(30000, 30000); }, kErrOutOfMemory},
+        ForgedCase{"GifHigh", [] { return GifHeader(20, 40000); }, kErrOverflow},
+        ForgedCase{"GifHuge", [] { return GifHeader(30000, 30000); }, kErrOutOfMemory},
+        ForgedCase{"JpegWide", [] { return JpegClaiming(40000, 20); }, kErrOverflow},
+        ForgedCase{"TgaWide", [] { return TgaHeader(40000, 20); }, kErrOverflow},
+        ForgedCase{"IconWide", [] { return IconClaiming(40000, 16); }, kErrOverflow},
+        ForgedCase{"WmfWide", [] { return MakeWmf(kRed, true, 96, {}, 40000); }, kErrOverflow},
+        ForgedCase{"EmfWide", [] { return MakeEmf(kRed, 39999); }, kErrOverflow}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The pictures shipped beside the program import as they are meant to: the crest and the
+// texture entry for entry, the photo quantised.
+TEST(PictureDecoderTest, SamplePicturesImport) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  samplegen::WriteSamplePictures(dir.path());
+  for (const auto& [name, source] :
+       {std::pair{QStringLiteral("Crest.bmp"), samplegen::DrawCrest()},
+        std::pair{QStringLiteral("Textures/Stone.bmp"), samplegen::DrawStoneTexture()}}) {
+    SCOPED_TRACE(name.toStdString());
+    ExpectSameEntries(DecodePicture(dir.filePath(name), kBackground), source, source.colorTable());
+  }
+  const Dib photo = DecodePicture(dir.filePath(QStringLiteral("Sunset Hills.jpg")), kBackground);
+  EXPECT_EQ(photo.Width(), 800);
+  EXPECT_EQ(photo.Height(), 600);
+  EXPECT_GT(Psnr(photo, samplegen::DrawLandscape(800, 600)), 28.0);
+}
+
+TEST(PictureDecoderTest, ExtraFiltersNameTheFormatsQtReadsHere) {
+  const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+  const QStringList filters = ExtraPictureFilters();
+  const struct {
+    const char* format;
+    const char* filter;
+  } extras[] = {{"png", "PNG Images (*.png)"},
+                {"tga", "TGA Images (*.tga)"},
+                {"tiff", "TIFF Images (*.tif *.tiff)"},
+                {"webp", "WebP Images (*.webp)"}};
+  for (const auto& extra : extras) {
+    EXPECT_EQ(filters.contains(QString::fromLatin1(extra.filter)),
+              readable.contains(QByteArray(extra.format)))
+        << extra.format;
+  }
+  EXPECT_EQ(filters.size(), 4);  // this machine has every plugin
+}
+
+}  // namespace
+}  // namespace qor
