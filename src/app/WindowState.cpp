@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/EditCommands.h"
 #include "buttons/MenuPreview.h"
 #include "engine/Colours.h"
+#include "model/Messages.h"
 
 namespace qor {
 namespace {
@@ -28,10 +30,22 @@ void ReleaseModeButtons(AppState& app) {
 void PressMode(AppState& app, EditorMode mode) { app.Commands.ModeAt(mode).ButtonPressed = true; }
 
 // Entering the preview: build it and draw it with fresh scroll bars.
+// The menu as the game will draw it: blended first when a picture changed since the last
+// blend. A failed blend says so and leaves buffer 8 as it was.
+void BuildPreview(AppState& app) {
+  if (app.Game.BlendNeeded && !RunBlend(app, true)) {
+    ShowMessage(app, TextId::BlendFailed, MessageStyle::Critical);
+    return;
+  }
+  ShowBusy(app, TextId::BusyBuildingPreview);
+  BuildMenuPreview(app);
+  HideBusy(app);
+}
+
 void ShowPreview(AppState& app) {
   PressMode(app, EditorMode::Preview);
   app.Game.CurrentSlot = kPreviewSlot;
-  BuildMenuPreview(app);
+  BuildPreview(app);
   app.Game.PreviewActive = true;
   app.Ui().SetAutoFit();
   app.Commands.Enable(Action::NormalSize, app.Game.ZoomLevel != 100);

@@ -101,7 +101,9 @@ TEST_F(ZoomViewTest, FitToScreenShrinksToTheViewAndBackTo100) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));
   test::SizeViewTo(*window, QSize(600, 400));
-  window->Actions()->ModeButton(EditorMode::Preview)->trigger();  // preview 800 x 600
+  // The hand-made 800 x 600 menu is shown as it is, not composed again from a blend.
+  app.Game.BlendNeeded = false;
+  window->Actions()->ModeButton(EditorMode::Preview)->trigger();
   const QSize panel = window->View()->Panel()->size();
 
   QAction* fit = window->Actions()->Get(Action::FitToScreen);
