@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 
+#include "buttons/MenuPreview.h"
 #include "engine/Blend.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
@@ -156,6 +158,36 @@ void BM_BlendPalettesFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * f.pixels);
 }
 BENCHMARK(BM_BlendPalettesFloor)->Unit(benchmark::kMicrosecond);
+
+// The menu preview of the blended game: template, fourteen layers composed, template freed.
+void BM_BuildMenuPreview(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (f.model.Buffer(kBackgroundSlot + kWorkingOffset).IsEmpty() && !BlendPalettes(f.model)) {
+    state.SkipWithError("blend failed");
+  }
+  for (auto _ : state) {
+    if (!BuildMenuPreview(f.model)) state.SkipWithError("no preview");
+    benchmark::DoNotOptimize(f.model.Buffer(kPreviewSlot).Bits());
+  }
+}
+BENCHMARK(BM_BuildMenuPreview)->Unit(benchmark::kMicrosecond);
+
+// Floor: the 1024 x 768 background's bytes copied once for each of the fourteen layers the
+// preview composes.
+void BM_BuildMenuPreviewFloor(benchmark::State& state) {
+  Fixture& f = Shared();
+  const PictureBuffer& background = f.model.Buffer(kBackgroundSlot);
+  PictureBuffer canvas(background.Width(), background.Height());
+  constexpr int kLayers = 14;
+  for (auto _ : state) {
+    for (int layer = 0; layer < kLayers; ++layer) {
+      std::memcpy(canvas.Bits(), background.Bits(), background.ImageSize());
+      benchmark::DoNotOptimize(canvas.Bits());
+      benchmark::ClobberMemory();
+    }
+  }
+}
+BENCHMARK(BM_BuildMenuPreviewFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qor
