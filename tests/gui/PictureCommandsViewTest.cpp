@@ -14,6 +14,7 @@
 #include "dialogs/ShadePickDialog.h"
 #include "dialogs/TransparentColourDialog.h"
 #include "engine/PictureBuffers.h"
+#include "platform/DibBlit.h"
 #include "platform/Twips.h"
 #include "samplegen/SampleGame.h"
 
@@ -199,6 +200,30 @@ TEST_F(PictureCommandsViewTest, DroppedFileLoadsIntoTheCurrentSlot) {
   other.setAccepted(false);
   QApplication::sendEvent(view, &other);
   EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(PictureCommandsViewTest, PreviewBlendsAComposedMenuAndShowsItWithScrollBars) {
+  auto window = OpenGame();
+  SizeViewTo(*window, QSize(500, 400));
+  ASSERT_TRUE(app.Game.BlendNeeded);
+  window->Actions()->ModeButton(EditorMode::Preview)->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(app.Game.BlendNeeded);
+  EXPECT_TRUE(app.Game.PreviewActive);
+  const PictureBuffer& menu = app.Buffer(kPreviewSlot);
+  ASSERT_EQ(menu.Width(), app.Buffer(kBackgroundSlot + kWorkingOffset).Width());
+  // The 800 x 600 menu in a smaller view at 100 %: both bars scroll over it.
+  const QSize view = window->View()->Surface()->size();
+  ASSERT_LT(view.width(), menu.Width());
+  ASSERT_LT(view.height(), menu.Height());
+  EXPECT_TRUE(window->View()->HorizontalBar()->isEnabled());
+  EXPECT_TRUE(window->View()->VerticalBar()->isEnabled());
+  EXPECT_EQ(window->View()->HorizontalBar()->maximum(), menu.Width() - view.width());
+  EXPECT_EQ(window->View()->VerticalBar()->maximum(), menu.Height() - view.height());
+  EXPECT_EQ(window->View()->Surface()->Picture().size(), view);
+  EXPECT_EQ(window->View()->Surface()->Picture().pixel(0, 0),
+            ToQImage(menu).convertToFormat(QImage::Format_RGB32).pixel(0, 0));
+  EXPECT_TRUE(window->View()->Busy()->isHidden());
 }
 
 }  // namespace
