@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 #include "model/GameState.h"
 
@@ -82,6 +83,9 @@ class CommandStates {
   bool IsEnabled(Action a) const { return m_enabled[Index(a)]; }
   void Enable(Action a, bool enabled = true) { m_enabled[Index(a)] = enabled; }
   void Disable(Action a) { Enable(a, false); }
+  void Enable(std::initializer_list<Action> actions, bool enabled) {
+    for (const Action a : actions) Enable(a, enabled);
+  }
 
   bool IsChecked(Action a) const { return m_checked[Index(a)]; }
   void Check(Action a, bool checked) { m_checked[Index(a)] = checked; }

@@ -135,4 +135,8 @@ QUrl HelpPage(const AppState& app, HelpTopic topic) {
   return QUrl::fromLocalFile(page);
 }
 
+QString WindowTitle(const LanguageTable& language, TextId title) {
+  return kProgramTitle + QStringLiteral(" - ") + language[title];
+}
+
 }  // namespace qor

@@ -9,6 +9,12 @@
 
 namespace qor {
 
+// The program's name: the main window's title and the start of every other window's.
+inline const QString kProgramTitle = QStringLiteral("Qor Style Editor");
+
+// A window's title: the program's name, " - " and the language table's text.
+QString WindowTitle(const LanguageTable& language, TextId title);
+
 // Start-up: marks no game open, fills the language names and loads the stored language.
 void InitLanguage(AppState& app);
 

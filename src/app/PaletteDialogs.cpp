@@ -100,10 +100,6 @@ QPoint ShadePickPosition(const QRect& mainFrame) {
   return mainFrame.topLeft() + QPoint(PixelsX(150), PixelsY(150));
 }
 
-QString PaletteDialogTitle(const LanguageTable& language, TextId title) {
-  return QStringLiteral("Qor Style Editor - ") + language[title];
-}
-
 bool CanMarkTransparent(const AppState& app, int entry) {
   if (entry <= 0 || entry >= kPaletteSize) return false;
   return CurrentPalette(app)[entry].Count >= 1;

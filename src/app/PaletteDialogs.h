@@ -112,9 +112,6 @@ QPoint PaletteDialogPosition(const QRect& mainFrame, int dialogWidth);
 // The top-left corner of the shade pick: 150 twips below and right of the main window's.
 QPoint ShadePickPosition(const QRect& mainFrame);
 
-// "Qor Style Editor - " and the language table's text.
-QString PaletteDialogTitle(const LanguageTable& language, TextId title);
-
 // --- Transparent colour ----------------------------------------------------------------------
 
 // Entry 0 is the transparent entry itself, and an entry no pixel uses has nothing to make

@@ -4,6 +4,7 @@
 
 #include "app/CommandStates.h"
 #include "app/EditCommands.h"
+#include "app/Language.h"
 #include "app/Settings.h"
 #include "app/WindowState.h"
 #include "engine/Colours.h"
@@ -20,7 +21,6 @@ const QString kImagesKey = QStringLiteral("Images");
 const QString kTexturesKey = QStringLiteral("Textures");
 const QString kAutoTileKey = QStringLiteral("AutoTile");
 const QString kAutoSetTransparentKey = QStringLiteral("AutoSetTransparent");
-const QString kProgramTitle = QStringLiteral("Qor Style Editor");
 
 // A follow-up is on when its setting says "True" or says nothing.
 bool FollowUpOn(const AppState& app, const QString& key) {
@@ -109,8 +109,7 @@ bool LoadDIB(AppState& app, const QString& path) {
 void LoadPictureCommand(AppState& app) {
   if (!PictureModeShown(app)) return;
   const QString folder = PictureFolder(app);
-  const QString title =
-      kProgramTitle + QStringLiteral(" - ") + app.Language[TextId::OpenPictureTitle];
+  const QString title = WindowTitle(app.Language, TextId::OpenPictureTitle);
   const QString path = app.Ui().AskPictureFile(title, folder, PictureFileFilters());
   if (path.isEmpty()) {
     app.Ui().Pause(50);
@@ -155,10 +154,8 @@ void ReloadPictureCommand(AppState& app) {
   SetupSlot(app, slot, app.Slot(slot).EntryIndex);
   RestoreImage(app, slot);
   InvalidateBlend(app);
-  for (const Action action :
-       {Action::ReloadPicture, Action::TileSelection, Action::DistributeSelection}) {
-    app.Commands.Disable(action);
-  }
+  app.Commands.Enable({Action::ReloadPicture, Action::TileSelection, Action::DistributeSelection},
+                      false);
   app.Commands.EnableMenu(Menu::ResizePicture, false);
   SetCanvasColor(app);
   app.Ui().SetAutoFit();

@@ -13,10 +13,6 @@ namespace {
 
 constexpr EditorMode kHiddenModes[] = {EditorMode::Logo, EditorMode::Mousepointer};
 
-void Enable(AppState& app, std::initializer_list<Action> actions, bool enabled) {
-  for (const Action a : actions) app.Commands.Enable(a, enabled);
-}
-
 QString SizeText(int width, int height) { return QStringLiteral("%1 x %2").arg(width).arg(height); }
 
 void ReleaseModeButtons(AppState& app) {
@@ -71,10 +67,10 @@ void InitWindowState(AppState& app) {
     mode.ItemVisible = mode.ItemEnabled = false;
   }
   // No rule ever switches these off; they are reachable whenever their menu is.
-  Enable(app,
-         {Action::LoadPicture, Action::ClearPicture, Action::SetCanvasColour, Action::FillCanvas,
-          Action::FitCanvas, Action::ShowColourPalette, Action::FitToScreen},
-         true);
+  app.Commands.Enable(
+      {Action::LoadPicture, Action::ClearPicture, Action::SetCanvasColour, Action::FillCanvas,
+       Action::FitCanvas, Action::ShowColourPalette, Action::FitToScreen},
+      true);
   for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
     app.Commands.Enable(ZoomAction(i));
   }
@@ -96,13 +92,12 @@ void ApplyNoGameState(AppState& app) {
   CommandStates& commands = app.Commands;
   commands.BarsEnabled = false;
   commands.ZoomEnabled = false;
-  Enable(app,
-         {Action::CloseGame, Action::SaveToGame, Action::ImportStyle, Action::ExportStyle,
-          Action::RestoreGame},
-         false);
+  app.Commands.Enable({Action::CloseGame, Action::SaveToGame, Action::ImportStyle,
+                       Action::ExportStyle, Action::RestoreGame},
+                      false);
   commands.EnableMenu(Menu::Edit, false);
   commands.EnableMenu(Menu::View, false);
-  Enable(app, {Action::OpenGame, Action::Exit}, true);
+  app.Commands.Enable({Action::OpenGame, Action::Exit}, true);
   commands.Check(Action::FitToScreen, false);
   app.Ui().ResetScrollBars(false);
 
@@ -117,15 +112,16 @@ void InitGameView(AppState& app) {
   GameState& game = app.Game;
   CommandStates& commands = app.Commands;
   commands.BarsEnabled = true;
-  Enable(app, {Action::BlendColourPalettes, Action::SetTransparentColour, Action::NormalSize},
-         false);
+  app.Commands.Enable(
+      {Action::BlendColourPalettes, Action::SetTransparentColour, Action::NormalSize}, false);
   commands.ZoomEnabled = true;
   app.Ui().ResetScrollBars(true);
 
-  Enable(app, {Action::CloseGame, Action::ImportStyle, Action::RestoreGame}, true);
+  app.Commands.Enable({Action::CloseGame, Action::ImportStyle, Action::RestoreGame}, true);
   commands.EnableMenu(Menu::Edit, true);
   commands.EnableMenu(Menu::View, true);
-  Enable(app, {Action::ReloadPicture, Action::TileSelection, Action::DistributeSelection}, false);
+  app.Commands.Enable({Action::ReloadPicture, Action::TileSelection, Action::DistributeSelection},
+                      false);
   commands.EnableMenu(Menu::ResizePicture, false);
 
   for (int n = 1; n <= kModeCount; ++n) {
@@ -229,7 +225,7 @@ void UpdateSelectionCommands(AppState& app) {
 
   const bool partial =
       record.SourceWidth != record.CanvasWidth || record.SourceHeight != record.CanvasHeight;
-  Enable(app, {Action::TileSelection, Action::DistributeSelection}, partial);
+  app.Commands.Enable({Action::TileSelection, Action::DistributeSelection}, partial);
 
   commands.EnableMenu(Menu::ResizePicture,
                       pictureWidth != record.CanvasWidth || pictureHeight != record.CanvasHeight);
@@ -237,8 +233,8 @@ void UpdateSelectionCommands(AppState& app) {
   const auto i = static_cast<std::size_t>(slot);
   commands.Enable(Action::ReloadPicture, game.ReloadAllowed[i] && game.PictureChanged[i]);
 
-  Enable(app, {Action::SaveToGame, Action::ExportStyle},
-         game.SaveNeeded[0] || game.PictureChanged[0]);
+  app.Commands.Enable({Action::SaveToGame, Action::ExportStyle},
+                      game.SaveNeeded[0] || game.PictureChanged[0]);
 
   commands.Enable(Action::SetTransparentColour, record.TransparencyAllowed && !game.PreviewActive);
   app.Ui().CommandStatesChanged();

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 
+#include "app/Language.h"
+
 namespace qor {
 
 ShadePickDialog::ShadePickDialog(AppState& app, QWidget* owner)
@@ -22,7 +24,7 @@ ShadePickDialog::ShadePickDialog(AppState& app, QWidget* owner)
   m_okButton->setDefault(true);
 
   const LanguageTable& language = app.Language;
-  setWindowTitle(PaletteDialogTitle(language, TextId::SelectColourTitle));
+  setWindowTitle(WindowTitle(language, TextId::SelectColourTitle));
   m_okButton->setText(language[TextId::OkButton]);
   m_cancelButton->setText(language[TextId::CancelButton]);
 

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/Language.h"
 #include "app/PaletteDialogs.h"
 
 namespace qor {
@@ -25,7 +26,7 @@ ShowPaletteDialog::ShowPaletteDialog(AppState& app, QWidget* owner)
   m_closeButton->setDefault(true);
 
   const LanguageTable& language = app.Language;
-  setWindowTitle(PaletteDialogTitle(language, TextId::ShowColourPaletteTitle));
+  setWindowTitle(WindowTitle(language, TextId::ShowColourPaletteTitle));
   m_showGroup->setTitle(language[TextId::ShowLabel]);
   m_allOption->setText(language[TextId::ShowAllOption]);
   m_usedOption->setText(language[TextId::ShowUsedOption]);

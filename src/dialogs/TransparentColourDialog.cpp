@@ -1,5 +1,6 @@
 #include "dialogs/TransparentColourDialog.h"
 
+#include "app/Language.h"
 #include "app/PaletteDialogs.h"
 
 namespace qor {
@@ -18,7 +19,7 @@ TransparentColourDialog::TransparentColourDialog(AppState& app, QWidget* owner)
   m_okButton->setDefault(true);
 
   const LanguageTable& language = app.Language;
-  setWindowTitle(PaletteDialogTitle(language, TextId::SetTransparentColourTitle));
+  setWindowTitle(WindowTitle(language, TextId::SetTransparentColourTitle));
   m_okButton->setText(language[TextId::OkButton]);
   m_cancelButton->setText(language[TextId::CancelButton]);
 

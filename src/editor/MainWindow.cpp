@@ -26,8 +26,6 @@
 namespace qor {
 namespace {
 
-const QString kTitle = QStringLiteral("Qor Style Editor");
-
 // The commands whose dialogs and rules come with later work; until then they say so with the
 // beep instead of doing nothing.
 constexpr Action kComingLater[] = {Action::ExportStyle, Action::ImportStyle,
@@ -50,7 +48,7 @@ MainWindow::MainWindow(AppState& app, QWidget* parent)
       m_statusPanels(new StatusPanels(this)),
       m_placement(app, *this) {
   setObjectName(QStringLiteral("mainWindow"));
-  setWindowTitle(kTitle);
+  setWindowTitle(kProgramTitle);
   // The toolbars' own show/hide menu would appear on a right click over them.
   setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -203,7 +201,7 @@ void MainWindow::ViewScrolled(Qt::Orientation orientation, int value) {
 // Activation, showing and closing
 
 void MainWindow::ApplyTexts() {
-  setWindowTitle(kTitle);
+  setWindowTitle(kProgramTitle);
   const LanguageTable& language = m_app.Language;
   m_actions->ApplyTexts();
   m_canvasColourSwatch->setToolTip(WithoutMnemonics(language[TextId::CanvasColourTip]));
@@ -275,7 +273,7 @@ MessageResult MainWindow::ShowMessage(const QString& text, MessageStyle style) {
   m_view->Busy()->RestoreCursor();
   const bool waiting = m_waitCursor;
   if (waiting) QApplication::restoreOverrideCursor();
-  const MessageResult result = RunMessageBox(this, kTitle, text, style);
+  const MessageResult result = RunMessageBox(this, kProgramTitle, text, style);
   if (waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
   return result;
 }
@@ -451,8 +449,8 @@ void MainWindow::ShowHelp(HelpTopic topic) {
     return;
   }
   if (!m_helpViewer) m_helpViewer = new HelpViewer(this);
-  m_helpViewer->ShowPage(
-      page, kTitle + QStringLiteral(" - ") + WithoutMnemonics(m_app.Language[TextId::HelpMenu]));
+  m_helpViewer->ShowPage(page, kProgramTitle + QStringLiteral(" - ") +
+                                   WithoutMnemonics(m_app.Language[TextId::HelpMenu]));
 }
 
 }  // namespace qor

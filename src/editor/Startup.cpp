@@ -14,15 +14,13 @@
 namespace qor {
 namespace {
 
-const QString kTitle = QStringLiteral("Qor Style Editor");
-
 // Shows messages over the splash; there is nothing else yet to be busy over or to redraw.
 class StartupInterface final : public UserInterface {
  public:
   explicit StartupInterface(QWidget* owner) : m_owner(owner) {}
 
   MessageResult ShowMessage(const QString& text, MessageStyle style) override {
-    return RunMessageBox(m_owner, kTitle, text, style);
+    return RunMessageBox(m_owner, kProgramTitle, text, style);
   }
   void ShowBusy(const QString&) override {}
   void HideBusy() override {}

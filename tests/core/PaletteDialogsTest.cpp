@@ -484,11 +484,11 @@ TEST(PaletteDialogPlacement, RightInsideAWideMainWindowElseNearItsLeft) {
 TEST(PaletteDialogTitles, AreTheProgramsNameAndTheLanguageText) {
   AppState app;
   SetDefaultLanguage(app);
-  EXPECT_EQ(PaletteDialogTitle(app.Language, TextId::SetTransparentColourTitle),
+  EXPECT_EQ(WindowTitle(app.Language, TextId::SetTransparentColourTitle),
             QStringLiteral("Qor Style Editor - Set Transparent Colour"));
-  EXPECT_EQ(PaletteDialogTitle(app.Language, TextId::ShowColourPaletteTitle),
+  EXPECT_EQ(WindowTitle(app.Language, TextId::ShowColourPaletteTitle),
             QStringLiteral("Qor Style Editor - Show Colour Palette"));
-  EXPECT_EQ(PaletteDialogTitle(app.Language, TextId::SelectColourTitle),
+  EXPECT_EQ(WindowTitle(app.Language, TextId::SelectColourTitle),
             QStringLiteral("Qor Style Editor - Select Colour"));
 }
 
