@@ -12,6 +12,8 @@
 
 namespace qor {
 
+class ButtonTextColours;
+
 // What the shade pick dialog leaves: the chosen colour as a decimal packed colour and its
 // palette entry, both empty when nothing was chosen.
 struct ShadeChoice {
@@ -26,8 +28,8 @@ class UserInterface : public UserFeedback {
 
   // The game folder dialog, modal; it leaves its choice in the game state.
   virtual void ShowGameFolderDialog() {}
-  // The button text colour dialog, modal.
-  virtual void ShowButtonTextDialog() {}
+  // The button text colour dialog, modal, working on colours until it closes.
+  virtual void ShowButtonTextDialog(ButtonTextColours& colours) { (void)colours; }
   // The open dialog for a picture file with the filters, the first selected; the chosen
   // path, empty when cancelled.
   virtual QString AskPictureFile(const QString& title, const QString& folder,

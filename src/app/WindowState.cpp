@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/ButtonTextColours.h"
 #include "app/EditCommands.h"
 #include "buttons/MenuPreview.h"
 #include "engine/Colours.h"
@@ -25,7 +26,6 @@ void ReleaseModeButtons(AppState& app) {
 
 void PressMode(AppState& app, EditorMode mode) { app.Commands.ModeAt(mode).ButtonPressed = true; }
 
-// Entering the preview: build it and draw it with fresh scroll bars.
 // The menu as the game will draw it: blended first when a picture changed since the last
 // blend. A failed blend says so and leaves buffer 8 as it was.
 void BuildPreview(AppState& app) {
@@ -38,6 +38,7 @@ void BuildPreview(AppState& app) {
   HideBusy(app);
 }
 
+// Entering the preview: build it and draw it with fresh scroll bars.
 void ShowPreview(AppState& app) {
   PressMode(app, EditorMode::Preview);
   app.Game.CurrentSlot = kPreviewSlot;
@@ -171,7 +172,7 @@ void SwitchMode(AppState& app, EditorMode mode) {
   } else if (mode == EditorMode::ButtonText) {
     PressMode(app, EditorMode::ButtonText);
     app.Ui().Pause(25);
-    app.Ui().ShowButtonTextDialog();
+    ButtonTextColoursCommand(app);
     app.Ui().Pause(25);
     app.Commands.ModeAt(EditorMode::ButtonText).ButtonPressed = false;
     if (game.CurrentSlot == kPreviewSlot) {

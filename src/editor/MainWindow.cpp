@@ -17,6 +17,7 @@
 #include "app/ViewLayout.h"
 #include "app/WindowState.h"
 #include "app/ZoomCommands.h"
+#include "dialogs/ButtonTextDialog.h"
 #include "dialogs/GameFolderDialog.h"
 #include "dialogs/ShadePickDialog.h"
 #include "dialogs/ShowPaletteDialog.h"
@@ -336,7 +337,10 @@ void MainWindow::ShowGameFolderDialog() {
   dialog.exec();
 }
 
-void MainWindow::ShowButtonTextDialog() {}
+void MainWindow::ShowButtonTextDialog(ButtonTextColours& colours) {
+  ButtonTextDialog dialog(m_app, colours, this);
+  dialog.exec();
+}
 
 QString MainWindow::AskPictureFile(const QString& title, const QString& folder,
                                    const QStringList& filters) {
@@ -350,16 +354,21 @@ QString MainWindow::AskPictureFile(const QString& title, const QString& folder,
   return dialog.selectedFiles().first();
 }
 
+QWidget* MainWindow::DialogOwner() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : this;
+}
+
 PackedColour MainWindow::AskColour(PackedColour colour) {
-  QColorDialog dialog(ToQColor(colour), this);
-  dialog.setObjectName(QStringLiteral("canvasColourDialog"));
+  QColorDialog dialog(ToQColor(colour), DialogOwner());
+  dialog.setObjectName(QStringLiteral("colourDialog"));
   if (dialog.exec() != QDialog::Accepted) return colour;
   const QColor chosen = dialog.selectedColor();
   return PackColour(chosen.red(), chosen.green(), chosen.blue());
 }
 
 ShadeChoice MainWindow::PickShade(const QString& selectedColor) {
-  ShadePickDialog dialog(m_app, this);
+  ShadePickDialog dialog(m_app, DialogOwner());
   dialog.SetSelectedColor(selectedColor);
   dialog.exec();
   return {dialog.SelectedColor(), dialog.PaletteEntry()};

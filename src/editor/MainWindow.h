@@ -37,7 +37,7 @@ class MainWindow : public QMainWindow, public UserInterface {
   void Beep() override;
   void Pause(int milliseconds) override;
   void ShowGameFolderDialog() override;
-  void ShowButtonTextDialog() override;
+  void ShowButtonTextDialog(ButtonTextColours& colours) override;
   QString AskPictureFile(const QString& title, const QString& folder,
                          const QStringList& filters) override;
   PackedColour AskColour(PackedColour colour) override;
@@ -77,6 +77,8 @@ class MainWindow : public QMainWindow, public UserInterface {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // A dialog opened from another modal dialog belongs to that one, so it stays above it.
+  QWidget* DialogOwner();
   void WireCommands();
   // Runs one user command. Repaints and resizes that arrive while it runs (a pause or a
   // modal box lets them through) lay the view out only after it, so they never rewrite a

@@ -8,9 +8,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "app/AppState.h"
+#include "app/ButtonTextColours.h"
 #include "app/GameCommands.h"
 #include "app/GameFolderChoice.h"
 #include "app/Language.h"
@@ -84,6 +86,11 @@ class FolderDialogUi : public ScriptedUi {
     return shadeAnswer;
   }
   void ShowTransparentColourDialog() override { ++transparentDialogs; }
+  void DrawPreview(bool) override { ++previewDraws; }
+  void ShowButtonTextDialog(ButtonTextColours& colours) override {
+    ++buttonTextDialogs;
+    if (buttonTextScript) buttonTextScript(colours);
+  }
   void ShowColourPaletteDialog() override { ++paletteDialogs; }
 
   QString folder;
@@ -98,6 +105,11 @@ class FolderDialogUi : public ScriptedUi {
   QString shadeOpenedWith;
   int colourDialogs = 0;
   int transparentDialogs = 0;
+  int buttonTextDialogs = 0;
+  int previewDraws = 0;
+  // What the user does in the button text colour dialog; it closes as by Cancel unless the
+  // script confirms.
+  std::function<void(ButtonTextColours&)> buttonTextScript;
   int paletteDialogs = 0;
   int dialogs = 0;
   int layouts = 0;

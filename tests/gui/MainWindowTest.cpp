@@ -546,7 +546,9 @@ TEST_F(MainWindowTest, AResizeWhileACommandPausesWaitsForTheCommand) {
     QApplication::processEvents();
     duringCommand = app.Slot(4).ScrollY;
   });
+  test::ModalCloser closer(window.get());
   window->Actions()->ModeButton(EditorMode::ButtonText)->trigger();
+  EXPECT_EQ(closer.closed, 1);
   EXPECT_FLOAT_EQ(duringCommand, -600.0f);
   // Afterwards the view is laid out for its new size, from the canvas corner.
   EXPECT_FLOAT_EQ(app.Slot(4).ScrollY, 0.0f);

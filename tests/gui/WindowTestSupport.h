@@ -108,6 +108,22 @@ inline void OpenFakeGame(AppState& app, const QString& edition) {
   QApplication::processEvents();
 }
 
+// Runs answer on the next dialog of type Dialog that owner shows, once it is up.
+template <typename Dialog, typename Answer>
+void AnswerNext(QWidget* owner, Answer answer, int* seen = nullptr) {
+  auto* timer = new QTimer(owner);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, owner, [owner, answer, seen, timer] {
+    auto* dialog = owner->findChild<Dialog*>();
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (seen) ++*seen;
+    answer(dialog);
+  });
+  timer->start();
+}
+
 // What one message box showed, and the button the test pressed on it.
 struct SeenBox {
   bool shown = false;
