@@ -1,5 +1,7 @@
 #include "buttons/MenuPreview.h"
 
+#include <exception>
+
 #include "buttons/TextTemplate.h"
 #include "engine/PictureBuffers.h"
 #include "platform/DibBlit.h"
@@ -69,7 +71,12 @@ bool ComposeMenuPreview(Model& model, const Dib& textTemplate) {
 }
 
 bool BuildMenuPreview(Model& model) {
-  BuildTextTemplate(model);
+  // A template that cannot be made costs the lettering, not the rest of the menu.
+  try {
+    BuildTextTemplate(model);
+  } catch (const std::exception&) {
+    FreeTextTemplate(model);
+  }
   ComposeMenuPreview(model, model.TextTemplate);
   FreeTextTemplate(model);
   return !model.Buffer(kPreviewSlot).IsEmpty();

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "GameFixture.h"
+#include "app/ButtonTextColours.h"
 #include "app/EditCommands.h"
 #include "app/PictureCommands.h"
 #include "app/WindowState.h"
@@ -67,6 +68,25 @@ class EndToEndTest : public GameFixture, public ::testing::WithParamInterface<Ed
     return ranges;
   }
 
+  // The saved palette file is the one before with its colour map taken from final, except for
+  // the system entries, which keep the file's colours.
+  static void ExpectPaletteFileHolds(const QByteArray& saved, const QByteArray& before,
+                                     const SlotPalette& final) {
+    ASSERT_EQ(saved.size(), before.size());
+    EXPECT_EQ(saved.left(48), before.left(48));
+    EXPECT_EQ(saved.mid(816), before.mid(816));
+    for (int k = 0; k < kPaletteSize; ++k) {
+      const QByteArray colour = saved.mid(48 + 3 * k, 3);
+      if (final[k].State == EntrySystem) {
+        EXPECT_EQ(colour, before.mid(48 + 3 * k, 3)) << "system entry " << k;
+      } else {
+        const char rgb[] = {static_cast<char>(final[k].Red), static_cast<char>(final[k].Green),
+                            static_cast<char>(final[k].Blue)};
+        EXPECT_EQ(colour, QByteArray(rgb, 3)) << "entry " << k;
+      }
+    }
+  }
+
   QString folder;
 };
 
@@ -103,20 +123,7 @@ TEST_P(EndToEndTest, AChangedPictureIsBlendedSavedAndOpenedAgain) {
 
   // The palette file changed only in its colour map; system entries kept the file's colours.
   const QByteArray savedPalette = Bytes(folder, kPalette);
-  ASSERT_EQ(savedPalette.size(), palette.size());
-  EXPECT_EQ(savedPalette.left(48), palette.left(48));
-  EXPECT_EQ(savedPalette.mid(816), palette.mid(816));
-  for (int k = 0; k < kPaletteSize; ++k) {
-    const QByteArray colour = savedPalette.mid(48 + 3 * k, 3);
-    if (finalPalette[k].State == EntrySystem) {
-      EXPECT_EQ(colour, palette.mid(48 + 3 * k, 3)) << "system entry " << k;
-    } else {
-      const char rgb[] = {static_cast<char>(finalPalette[k].Red),
-                          static_cast<char>(finalPalette[k].Green),
-                          static_cast<char>(finalPalette[k].Blue)};
-      EXPECT_EQ(colour, QByteArray(rgb, 3)) << "entry " << k;
-    }
-  }
+  ExpectPaletteFileHolds(savedPalette, palette, finalPalette);
 
   // The state file records what was written, and nothing else of it changed.
   const QByteArray savedState = Bytes(folder, kState);
@@ -223,6 +230,49 @@ TEST_P(EndToEndTest, NothingChangedSavesNothing) {
   EXPECT_EQ(Bytes(folder, Container()), container);
   EXPECT_EQ(Bytes(folder, kPalette), palette);
   EXPECT_EQ(Bytes(folder, kState), state);
+}
+
+TEST_P(EndToEndTest, PreviewBlendsButLeavesAnUnchangedGameWithNothingToSave) {
+  OpenSample();
+  const QByteArray container = Bytes(folder, Container());
+  const QByteArray palette = Bytes(folder, kPalette);
+  const QByteArray state = Bytes(folder, kState);
+  SwitchMode(app, EditorMode::Preview);
+  ASSERT_TRUE(app.Game.PreviewActive);
+  ASSERT_FALSE(app.Game.BlendNeeded);
+  ASSERT_FALSE(app.Buffer(kPreviewSlot).IsEmpty());
+  // The game's own pictures blend into the game's own palette: nothing is marked, and the
+  // menu composed into buffer 8 is never taken for a picture to write.
+  for (int n = 0; n <= kPreviewSlot; ++n) EXPECT_FALSE(app.Game.SaveNeeded[n]) << n;
+  SaveToGame(app);
+  EXPECT_TRUE(ShownMessage(TextId::NothingToSave, MessageStyle::Critical));
+  EXPECT_EQ(Bytes(folder, Container()), container);
+  EXPECT_EQ(Bytes(folder, kPalette), palette);
+  EXPECT_EQ(Bytes(folder, kState), state);
+}
+
+TEST_P(EndToEndTest, TextColoursChangedFromThePreviewSaveThePaletteAlone) {
+  OpenSample();
+  const QByteArray container = Bytes(folder, Container());
+  const QByteArray palette = Bytes(folder, kPalette);
+  SwitchMode(app, EditorMode::Preview);
+  const TextColourEntry text = TextColoursOf(app.Game.Edition)[1];
+  const PackedColour picked = PackColour(201, 102, 3);
+  ui.buttonTextScript = [&](ButtonTextColours& colours) {
+    ui.colourAnswer = picked;
+    ASSERT_TRUE(colours.PressSwatch(1, Qt::LeftButton));
+    colours.Confirm();
+  };
+  SwitchMode(app, EditorMode::ButtonText);
+  ASSERT_TRUE(app.Game.PreviewActive);
+  ASSERT_FALSE(app.Game.BlendNeeded);
+  SaveToGame(app);
+  EXPECT_TRUE(ui.messages.empty());
+
+  EXPECT_EQ(Bytes(folder, Container()), container);
+  const QByteArray saved = Bytes(folder, kPalette);
+  ExpectPaletteFileHolds(saved, palette, app.FinalPalette());
+  EXPECT_EQ(saved.mid(48 + 3 * text.Entry, 3), QByteArray("\xC9\x66\x03", 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EndToEndTest,

@@ -63,8 +63,7 @@ TEST_F(GamePathTest, PatternsMatchWithoutRegardToCase) {
       {"DATA/GFX/setup.b?m", false}, {"QN_ZAR*.exe", false},   {"missing/*.exe", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FileMatchExists(folder.Path(), QString::fromLatin1(c.pattern)), c.found)
-        << c.pattern;
+    EXPECT_EQ(FileMatchExists(folder.Path(), QString::fromLatin1(c.pattern)), c.found) << c.pattern;
   }
 }
 

@@ -122,6 +122,15 @@ TEST_F(MenuPreviewTest, WithoutANetGamesLogoNothingIsDrawnThere) {
   EXPECT_EQ(At(360, 435), kBackground);
 }
 
+TEST_F(MenuPreviewTest, WithoutATemplateEverythingButTheLetteringIsDrawn) {
+  Compose(800, 100, Dib());
+  // Where the first line of lettering would go the face shows; the other layers are there.
+  for (int x = 298; x < 298 + 203; ++x) EXPECT_EQ(At(x, 250), kFaces) << x;
+  EXPECT_EQ(At(350, 41), kLogo);
+  EXPECT_EQ(At(360, 435), kNet);
+  EXPECT_EQ(At(510, 257), kPointer);
+}
+
 TEST_F(MenuPreviewTest, NoBlendedBackgroundLeavesBufferEightAlone) {
   model.Buffer(kPreviewSlot) = PictureBuffer(7, 7);
   EXPECT_FALSE(ComposeMenuPreview(model, Dib()));

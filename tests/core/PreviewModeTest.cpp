@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "GameFixture.h"
+#include "engine/PictureBuffers.h"
 
 namespace qor::test {
 namespace {
@@ -40,6 +43,27 @@ TEST_F(PreviewModeTest, AnUnchangedGameIsBlendedAndComposed) {
   const qsizetype busyTexts = ui.busy.size();
   SwitchMode(app, EditorMode::Preview);
   EXPECT_EQ(ui.busy.size(), busyTexts + 1);
+}
+
+TEST_F(PreviewModeTest, AFailedBlendDrawsNothingAndKeepsBufferEight) {
+  Open(MakeGame(QString(kEditionOrn)));
+  SwitchMode(app, EditorMode::Preview);
+  const PictureBuffer before = app.Buffer(kPreviewSlot);
+  ASSERT_FALSE(before.IsEmpty());
+  SwitchMode(app, EditorMode::Background);
+  InvalidateBlend(app);
+  FreeDIB(app, 3);  // a picture the blend needs is gone
+  const int draws = ui.previewDraws;
+  SwitchMode(app, EditorMode::Preview);
+  EXPECT_TRUE(ShownMessage(TextId::BlendFailed, MessageStyle::Critical));
+  EXPECT_FALSE(ui.busy.endsWith(app.Language[TextId::BusyBuildingPreview]) && ui.busyShown);
+  const PictureBuffer& after = app.Buffer(kPreviewSlot);
+  ASSERT_EQ(after.ImageSize(), before.ImageSize());
+  EXPECT_EQ(std::memcmp(after.Bits(), before.Bits(), before.ImageSize()), 0);
+  EXPECT_TRUE(app.TextTemplate.IsEmpty());
+  // The mode still switches, showing buffer 8 as it was.
+  EXPECT_TRUE(app.Game.PreviewActive);
+  EXPECT_EQ(ui.previewDraws, draws + 1);
 }
 
 }  // namespace
