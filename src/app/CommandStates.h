@@ -37,6 +37,7 @@ enum class Action : int {
   // View
   NormalSize,
   ShowColourPalette,
+  SavePreviewAsPng,
   Zoom50,
   Zoom75,
   Zoom100,

@@ -77,9 +77,9 @@ bool ReadLanguage(AppState& app, const QString& name) {
   }
 
   if (lines.size() < kLanguageFileLines) return fail(PastEnd(path));
-  // Line n of the file holds entry n - 1.
+  // Line n of the file holds entry n - 1; entries the file does not reach yet stay English.
   for (int entry = kFirstFileEntry; entry < kLanguageEntries; ++entry) {
-    app.Language[entry] = Unscrambled(lines[entry]);
+    app.Language[entry] = entry < lines.size() ? Unscrambled(lines[entry]) : BuiltinText(entry);
   }
   app.Language.HelpFile = HelpFileFor(app, name);
   return true;

@@ -39,6 +39,15 @@ class UserInterface : public UserFeedback {
     (void)filters;
     return {};
   }
+  // The save dialog for a file, starting at path (folder and offered name), which asks
+  // before replacing a file; the chosen path, empty when cancelled.
+  virtual QString AskSaveFile(const QString& title, const QString& path,
+                              const QStringList& filters) {
+    (void)title;
+    (void)path;
+    (void)filters;
+    return {};
+  }
   // The colour dialog with colour preselected; colour itself when cancelled.
   virtual PackedColour AskColour(PackedColour colour) { return colour; }
   // The shade pick dialog opened with selectedColor (a decimal packed colour).

@@ -47,6 +47,7 @@ void ShowPreview(AppState& app) {
   app.Ui().SetAutoFit();
   app.Commands.Enable(Action::NormalSize, app.Game.ZoomLevel != 100);
   app.Ui().DrawPreview(true);
+  app.Commands.Enable(Action::SavePreviewAsPng, !app.Buffer(kPreviewSlot).IsEmpty());
   DisableEditing(app);
   app.Commands.ModeAt(EditorMode::Preview).ItemEnabled = false;
 }
@@ -113,8 +114,9 @@ void InitGameView(AppState& app) {
   GameState& game = app.Game;
   CommandStates& commands = app.Commands;
   commands.BarsEnabled = true;
-  app.Commands.Enable(
-      {Action::BlendColourPalettes, Action::SetTransparentColour, Action::NormalSize}, false);
+  app.Commands.Enable({Action::BlendColourPalettes, Action::SetTransparentColour,
+                       Action::NormalSize, Action::SavePreviewAsPng},
+                      false);
   commands.ZoomEnabled = true;
   app.Ui().ResetScrollBars(true);
 
@@ -197,6 +199,7 @@ void SwitchMode(AppState& app, EditorMode mode) {
 
 void EnableEditing(AppState& app) {
   app.Game.PreviewActive = false;
+  app.Commands.Disable(Action::SavePreviewAsPng);
   app.Commands.EnableMenu(Menu::Edit, true);
 }
 

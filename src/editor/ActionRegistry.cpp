@@ -68,6 +68,7 @@ ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
   Make(Action::NormalSize, "normalSize", TextId::NormalSize);
   Make(Action::ShowColourPalette, "showColourPalette", TextId::ShowColourPalette)
       ->setIcon(ToolIcon(5));
+  Make(Action::SavePreviewAsPng, "savePreviewAsPng", TextId::SavePreviewAsPng);
   Make(Action::FitToScreen, "fitToScreen", TextId::FitToScreen)->setCheckable(true);
   for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
     QAction* zoom = new QAction(QStringLiteral("%1 %").arg(kZoomLevels[i]), this);
@@ -115,6 +116,7 @@ ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
 
   BuildMenus();
   BuildContextMenu();
+  BuildPreviewMenu();
   BuildToolBars();
 }
 
@@ -178,6 +180,8 @@ void ActionRegistry::BuildMenus() {
     zoom->addAction(Get(ZoomAction(i)));
   }
   view->addAction(Get(Action::FitToScreen));
+  view->addSeparator();
+  view->addAction(Get(Action::SavePreviewAsPng));
 
   QMenu* options = AddMenu(nullptr, "optionsMenu", TextId::OptionsMenu);
   QMenu* language = AddMenu(options, "languageMenu", TextId::LanguageMenu);
@@ -188,6 +192,15 @@ void ActionRegistry::BuildMenus() {
   help->addActions({Get(Action::HelpContents), Get(Action::HelpIndex), Get(Action::HelpSearch)});
   help->addSeparator();
   help->addAction(Get(Action::About));
+}
+
+void ActionRegistry::BuildPreviewMenu() {
+  m_previewMenu = new QMenu(&m_window);
+  m_previewMenu->setObjectName(QStringLiteral("previewMenu"));
+  m_previewMenu->addAction(Get(Action::SavePreviewAsPng));
+  m_previewMenu->addSeparator();
+  m_previewMenu->addActions(
+      {Get(Action::NormalSize), Get(Action::ShowColourPalette), Get(Action::FitToScreen)});
 }
 
 void ActionRegistry::BuildContextMenu() {

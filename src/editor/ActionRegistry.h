@@ -28,6 +28,8 @@ class ActionRegistry : public QObject {
   QAction* ModeButton(EditorMode mode) const { return m_modeButtons.at(ModeIndex(mode)); }
   QAction* ModeItem(EditorMode mode) const { return m_modeItems.at(ModeIndex(mode)); }
   QMenu* ContextMenu() const { return m_contextMenu; }
+  // The menu a right click on the menu preview opens.
+  QMenu* PreviewMenu() const { return m_previewMenu; }
   QToolBar* ToolsBar() const { return m_toolsBar; }
   QToolBar* ModeBar() const { return m_modeBar; }
 
@@ -55,6 +57,7 @@ class ActionRegistry : public QObject {
   QMenu* AddMenu(QMenu* parent, const char* name, TextId text);
   void BuildMenus();
   void BuildContextMenu();
+  void BuildPreviewMenu();
   void BuildToolBars();
   void Trigger(Action action);
 
@@ -70,6 +73,7 @@ class ActionRegistry : public QObject {
   // Actions and menus whose text is a language table entry.
   std::vector<std::pair<QAction*, TextId>> m_texts;
   QMenu* m_contextMenu = nullptr;
+  QMenu* m_previewMenu = nullptr;
   QToolBar* m_toolsBar = nullptr;
   QToolBar* m_modeBar = nullptr;
 };

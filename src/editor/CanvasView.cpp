@@ -85,6 +85,12 @@ bool CanvasView::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (BoxMouseEvent(event)) return true;
+  } else if (watched == Surface() && event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton && m_previewMenu && m_app.Game.PreviewActive) {
+      m_previewMenu->popup(mouse->globalPosition().toPoint());
+      return true;
+    }
   } else if (watched == m_canvas) {
     if (event->type() == QEvent::MouseButtonPress) {
       const auto* mouse = static_cast<QMouseEvent*>(event);

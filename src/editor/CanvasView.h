@@ -39,6 +39,8 @@ class CanvasView : public QWidget {
 
   // The menu a right click on the canvas or the box opens.
   void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
+  // The menu a right click on the preview opens.
+  void SetPreviewMenu(QMenu* menu) { m_previewMenu = menu; }
 
   // Places the panel and the scroll bars in the view's area; true when the area's size is not
   // the one it had at the last layout.
@@ -100,6 +102,7 @@ class CanvasView : public QWidget {
   QScrollBar* m_verticalBar;
   BusyOverlay* m_busy;
   QMenu* m_contextMenu = nullptr;
+  QMenu* m_previewMenu = nullptr;
   Dib m_picture;    // the slot's picture at 100 %
   QPoint m_anchor;  // where the mouse went down, in the pressed box's or handle's pixels
   QPoint m_wheel;   // wheel turn not yet scrolled, in eighths of a degree

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QThread>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "app/GameCommands.h"
 #include "app/PictureCommands.h"
 #include "app/Placement.h"
+#include "app/PreviewExport.h"
 #include "app/ViewLayout.h"
 #include "app/WindowState.h"
 #include "app/ZoomCommands.h"
@@ -69,6 +71,7 @@ MainWindow::MainWindow(AppState& app, QWidget* parent)
 
   setCentralWidget(m_view);
   m_view->SetContextMenu(m_actions->ContextMenu());
+  m_view->SetPreviewMenu(m_actions->PreviewMenu());
   setStatusBar(m_statusPanels);
   WireCommands();
   setMinimumSize(MinimumWindowSize());
@@ -122,6 +125,7 @@ void MainWindow::WireCommands() {
     wire(ZoomAction(i), [this, i] { ZoomMenuCommand(m_app, i); });
   }
   wire(Action::FitToScreen, [this] { FitToScreenCommand(m_app); });
+  wire(Action::SavePreviewAsPng, [this] { SavePreviewAsPngCommand(m_app); });
   wire(Action::LanguageFirst, [this] { ChooseLanguage(0); });
   wire(Action::LanguageSecond, [this] { ChooseLanguage(1); });
   wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
@@ -352,6 +356,22 @@ QString MainWindow::AskPictureFile(const QString& title, const QString& folder,
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
+}
+
+QString MainWindow::AskSaveFile(const QString& title, const QString& path,
+                                const QStringList& filters) {
+  QFileDialog dialog(DialogOwner(), title);
+  dialog.setObjectName(QStringLiteral("saveFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  const QFileInfo start(path);
+  // A name typed without an extension gets the offered one's.
+  dialog.setDefaultSuffix(start.suffix());
+  dialog.setDirectory(start.absolutePath());
+  dialog.selectFile(start.fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 QWidget* MainWindow::DialogOwner() {

@@ -40,6 +40,8 @@ class MainWindow : public QMainWindow, public UserInterface {
   void ShowButtonTextDialog(ButtonTextColours& colours) override;
   QString AskPictureFile(const QString& title, const QString& folder,
                          const QStringList& filters) override;
+  QString AskSaveFile(const QString& title, const QString& path,
+                      const QStringList& filters) override;
   PackedColour AskColour(PackedColour colour) override;
   ShadeChoice PickShade(const QString& selectedColor) override;
   void ShowTransparentColourDialog() override;

@@ -138,6 +138,7 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
     /* 120 */ "Do you wish to overwrite the existing style?",
     /* 121 */ "This style was created from a different Game Version, import procedure is aborted.",
     /* 122 */ "Germany",
+    /* 123 */ "Save Preview as &PNG...",
 };
 // clang-format on
 

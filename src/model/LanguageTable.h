@@ -10,7 +10,9 @@
 
 namespace qor {
 
-constexpr int kLanguageEntries = 123;
+// Entries from 123 on are the program's own additions: language files made before them end
+// at 122, and such entries then show in English.
+constexpr int kLanguageEntries = 124;
 
 struct LanguageTable {
   std::array<QString, kLanguageEntries> Texts;

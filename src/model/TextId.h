@@ -144,6 +144,9 @@ enum class TextId : int {
   OverwriteStyle = 120,   // "Do you wish to overwrite the existing style?"
   DifferentGameVersion = 121,  // "This style was created from a different Game Version, ..."
   FansiteCountry = 122,        // "Germany"
+
+  // Added texts, English until a language file carries them.
+  SavePreviewAsPng = 123,  // "Save Preview as &PNG..."
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

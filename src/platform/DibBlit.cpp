@@ -4,9 +4,12 @@
 #include <immintrin.h>
 #endif
 
+#include <QBuffer>
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "platform/QorError.h"
 
 namespace qor {
 namespace {
@@ -272,6 +275,16 @@ void StretchToScreen(const Dib& picture, QRect source, QSize stretched, QRect pa
       line[x] = colours[in[columns[static_cast<std::size_t>(x)]]];
     }
   }
+}
+
+QByteArray IndexedPng(const Dib& dib) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (dib.IsEmpty() || !ToQImage(dib).save(&buffer, "PNG")) {
+    throw QorError(kErrInvalidPicture, QStringLiteral("The picture cannot be written as PNG"));
+  }
+  return bytes;
 }
 
 QImage ToQImage(const Dib& dib) {

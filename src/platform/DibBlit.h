@@ -62,4 +62,8 @@ void TranslateRowWide(std::uint8_t* row, int width, const std::uint8_t* table);
 // A top-down indexed copy of the picture with its colour table, for showing it on screen.
 QImage ToQImage(const Dib& dib);
 
+// The picture as an 8-bit palette PNG file: every pixel keeps its entry number and the file's
+// palette is the whole colour table. Throws QorError when it cannot be encoded.
+QByteArray IndexedPng(const Dib& dib);
+
 }  // namespace qor

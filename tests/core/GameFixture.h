@@ -77,6 +77,13 @@ class FolderDialogUi : public ScriptedUi {
     pictureFilters = filters;
     return pictureFile;
   }
+  QString AskSaveFile(const QString& title, const QString& path,
+                      const QStringList& filters) override {
+    saveTitles << title;
+    savePaths << path;
+    saveFilters = filters;
+    return saveFile;
+  }
   PackedColour AskColour(PackedColour colour) override {
     ++colourDialogs;
     return colourAnswer.value_or(colour);
@@ -100,6 +107,10 @@ class FolderDialogUi : public ScriptedUi {
   QStringList pictureTitles;
   QStringList pictureFolders;
   QStringList pictureFilters;
+  QString saveFile;  // the save dialog's answer; empty for Cancel
+  QStringList saveTitles;
+  QStringList savePaths;
+  QStringList saveFilters;
   std::optional<PackedColour> colourAnswer;
   ShadeChoice shadeAnswer;
   QString shadeOpenedWith;

@@ -40,7 +40,7 @@ QByteArray EntryText(const QByteArray& language, int entry) {
 // The 123 plain lines of a complete language file.
 QList<QByteArray> LanguageLines(const QByteArray& language) {
   QList<QByteArray> lines = {kLanguageHeader1, kLanguageHeader2, language};
-  for (int entry = 3; entry < kLanguageEntries; ++entry) {
+  for (int entry = 3; entry < kLanguageFileLines; ++entry) {
     lines.append(EntryText(language, entry));
   }
   return lines;
@@ -78,7 +78,7 @@ class LanguageTest : public ::testing::Test {
   }
 
   void ExpectLanguage(const QByteArray& language) {
-    for (int entry = 3; entry < kLanguageEntries; ++entry) {
+    for (int entry = 3; entry < kLanguageFileLines; ++entry) {
       ASSERT_EQ(app.Language[entry], QString::fromLatin1(EntryText(language, entry)))
           << "entry " << entry;
     }
@@ -93,14 +93,18 @@ TEST_F(LanguageTest, ACompleteFileFillsEntries3To122) {
   struct Case {
     const char* name;
     QByteArray file;
+    QString added;  // entry 123, the first text added after the files were made
   };
   QList<QByteArray> longer = LanguageLines("English");
-  longer.append("line 124 is ignored");
+  longer.append("Vorschau als PNG speichern...");
+  longer.append("line 125 is ignored");
+  const QString english = BuiltinText(TextId::SavePreviewAsPng);
   const Case cases[] = {
-      {"line feeds", Joined(LanguageLines("English"))},
-      {"carriage return and line feed", Joined(LanguageLines("English"), "\r\n")},
-      {"no break after line 123", Joined(LanguageLines("English"), "\n", false)},
-      {"more than 123 lines", Joined(longer, "\r\n")},
+      {"line feeds", Joined(LanguageLines("English")), english},
+      {"carriage return and line feed", Joined(LanguageLines("English"), "\r\n"), english},
+      {"no break after line 123", Joined(LanguageLines("English"), "\n", false), english},
+      {"a translation of the added text, and more", Joined(longer, "\r\n"),
+       QStringLiteral("Vorschau als PNG speichern...")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +116,7 @@ TEST_F(LanguageTest, ACompleteFileFillsEntries3To122) {
 
     ASSERT_TRUE(ReadLanguage(app, QStringLiteral("English")));
     ExpectLanguage("English");
+    EXPECT_EQ(app.Language[TextId::SavePreviewAsPng], c.added);
     // Entries 0 to 2 never come from a file.
     EXPECT_EQ(app.Language[0], QStringLiteral("zero"));
     EXPECT_EQ(app.Language[1], QStringLiteral("one"));
@@ -441,7 +446,7 @@ TEST(LanguageFile, TheShippedEnglishSourceMatchesTheBuiltinTexts) {
   const auto& builtin = BuiltinEnglishTexts();
   EXPECT_TRUE(builtin[0].empty());
   EXPECT_TRUE(builtin[1].empty());
-  for (int entry = 2; entry < kLanguageEntries; ++entry) {
+  for (int entry = 2; entry < kLanguageFileLines; ++entry) {
     EXPECT_EQ(lines[entry].toStdString(), std::string(builtin[static_cast<std::size_t>(entry)]))
         << "entry " << entry;
   }

@@ -71,16 +71,16 @@ TEST_F(ButtonTextDialogTest, SwatchesRightClickAndOkRedrawThePreview) {
     EXPECT_EQ(before.size(), dialog->Sample()->contentsRect().size());
 
     AnswerColourDialog(*window, picked);
-    QTest::mousePress(dialog->Swatch(1), Qt::LeftButton);
+    QTest::mouseClick(dialog->Swatch(1), Qt::LeftButton);
     EXPECT_EQ(dialog->Swatch(1)->Colour(), PackColour(250, 3, 140));
     EXPECT_NE(dialog->Sample()->Picture(), before);
 
-    QTest::mousePress(dialog->Swatch(1), Qt::RightButton);
+    QTest::mouseClick(dialog->Swatch(1), Qt::RightButton);
     EXPECT_EQ(dialog->Swatch(1)->Colour(), Base(texts[1].Entry));
     EXPECT_EQ(dialog->Sample()->Picture(), before);
 
     AnswerColourDialog(*window, picked);
-    QTest::mousePress(dialog->Swatch(3), Qt::LeftButton);
+    QTest::mouseClick(dialog->Swatch(3), Qt::LeftButton);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
   });
   EXPECT_EQ(dialogs, 1);
@@ -126,7 +126,7 @@ TEST_F(ButtonTextDialogTest, OrnShadeSwatchOffersTheShadesAndCancelKeepsEverythi
       QTest::mouseClick(pick->Grid(), Qt::LeftButton, {}, CellRect(kShadeGrid, 5).center());
       QTest::mouseClick(pick->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     });
-    QTest::mousePress(dialog->Swatch(0), Qt::LeftButton);
+    QTest::mouseClick(dialog->Swatch(0), Qt::LeftButton);
     EXPECT_EQ(dialog->Swatch(0)->Colour(), chosen);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")),
                       Qt::LeftButton);

@@ -6,6 +6,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -208,6 +209,44 @@ TEST_F(PictureCommandsViewTest, PreviewBlendsAComposedMenuAndShowsItWithScrollBa
   EXPECT_EQ(window->View()->Surface()->Picture().pixel(0, 0),
             ToQImage(menu).convertToFormat(QImage::Format_RGB32).pixel(0, 0));
   EXPECT_TRUE(window->View()->Busy()->isHidden());
+}
+
+TEST_F(PictureCommandsViewTest, SavePreviewAsPngFromThePreviewsOwnMenu) {
+  auto window = OpenGame();
+  QAction* save = window->Actions()->Get(Action::SavePreviewAsPng);
+  EXPECT_FALSE(save->isEnabled());
+  window->Actions()->ModeButton(EditorMode::Preview)->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(save->isEnabled());
+  EXPECT_EQ(save->text(), QStringLiteral("Save Preview as &PNG..."));
+  EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("viewMenu"))->actions().contains(save));
+
+  // A right click on the preview opens its menu, with the command first.
+  QMenu* menu = window->Actions()->PreviewMenu();
+  QTest::mousePress(window->View()->Surface(), Qt::RightButton, {}, QPoint(40, 40));
+  ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }));
+  EXPECT_EQ(menu->actions().constFirst(), save);
+  menu->hide();
+  // QTest keeps the pressed button for the next test's drags until it is released.
+  QTest::mouseRelease(window->View()->Surface(), Qt::RightButton, {}, QPoint(40, 40));
+
+  const QString path = games.File(QStringLiteral("menu.png"));
+  AnswerNext<QFileDialog>(window.get(), [&](QFileDialog* dialog) {
+    dialogTitle = dialog->windowTitle();
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+  });
+  Trigger(*window, Action::SavePreviewAsPng);
+  EXPECT_EQ(dialogTitle, QStringLiteral("Qor Style Editor - Save Preview as PNG"));
+  QImage saved(path);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(saved.size(),
+            QSize(app.Buffer(kPreviewSlot).Width(), app.Buffer(kPreviewSlot).Height()));
+
+  window->Actions()->ModeButton(EditorMode::Background)->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(save->isEnabled());
 }
 
 }  // namespace
