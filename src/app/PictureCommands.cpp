@@ -110,7 +110,7 @@ void LoadPictureCommand(AppState& app) {
   if (!PictureModeShown(app)) return;
   const QString folder = PictureFolder(app);
   const QString title = WindowTitle(app.Language, TextId::OpenPictureTitle);
-  const QString path = app.Ui().AskPictureFile(title, folder, PictureFileFilters());
+  const QString path = app.Ui().AskOpenFile(title, folder, PictureFileFilters());
   if (path.isEmpty()) {
     app.Ui().Pause(50);
     return;

@@ -34,7 +34,7 @@ void SavePreviewAsPngCommand(AppState& app) {
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   QString path = app.Ui().AskSaveFile(kProgramTitle + QStringLiteral(" - ") + title,
                                       QDir(folder).filePath(PreviewFileName(app.Game)),
-                                      {QStringLiteral("PNG (*.png)")});
+                                      {QStringLiteral("PNG (*.png)")}, true);
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
   try {

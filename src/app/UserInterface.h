@@ -30,22 +30,24 @@ class UserInterface : public UserFeedback {
   virtual void ShowGameFolderDialog() {}
   // The button text colour dialog, modal, working on colours until it closes.
   virtual void ShowButtonTextDialog(ButtonTextColours& colours) { (void)colours; }
-  // The open dialog for a picture file with the filters, the first selected; the chosen
+  // The open dialog for an existing file with the filters, the first selected; the chosen
   // path, empty when cancelled.
-  virtual QString AskPictureFile(const QString& title, const QString& folder,
-                                 const QStringList& filters) {
+  virtual QString AskOpenFile(const QString& title, const QString& folder,
+                              const QStringList& filters) {
     (void)title;
     (void)folder;
     (void)filters;
     return {};
   }
-  // The save dialog for a file, starting at path (folder and offered name), which asks
-  // before replacing a file; the chosen path, empty when cancelled.
-  virtual QString AskSaveFile(const QString& title, const QString& path,
-                              const QStringList& filters) {
+  // The save dialog for a file, starting at path (folder and offered name); with
+  // askOverwrite it asks before a file is replaced, otherwise the caller does. The chosen
+  // path, empty when cancelled.
+  virtual QString AskSaveFile(const QString& title, const QString& path, const QStringList& filters,
+                              bool askOverwrite) {
     (void)title;
     (void)path;
     (void)filters;
+    (void)askOverwrite;
     return {};
   }
   // The colour dialog with colour preselected; colour itself when cancelled.

@@ -16,6 +16,7 @@
 #include "app/PictureCommands.h"
 #include "app/Placement.h"
 #include "app/PreviewExport.h"
+#include "app/StyleCommands.h"
 #include "app/ViewLayout.h"
 #include "app/WindowState.h"
 #include "app/ZoomCommands.h"
@@ -31,8 +32,7 @@ namespace {
 
 // The commands whose dialogs and rules come with later work; until then they say so with the
 // beep instead of doing nothing.
-constexpr Action kComingLater[] = {Action::ExportStyle, Action::ImportStyle,
-                                   Action::EditColourPalette, Action::Settings, Action::About};
+constexpr Action kComingLater[] = {Action::EditColourPalette, Action::Settings, Action::About};
 
 // The commands that work on the game's files for a while without showing a busy text: the
 // window shows the wait cursor while they run.
@@ -105,6 +105,8 @@ void MainWindow::WireCommands() {
   wire(Action::CloseGame, [this] { CloseGameCommand(m_app); });
   wire(Action::SaveToGame, [this] { SaveToGame(m_app); });
   wire(Action::RestoreGame, [this] { RestoreGame(m_app); });
+  wire(Action::ExportStyle, [this] { ExportStyleCommand(m_app); });
+  wire(Action::ImportStyle, [this] { ImportStyleCommand(m_app); });
   wire(Action::Exit, [this] {
     if (ExitProgram(m_app)) CloseWindow();
   });
@@ -346,8 +348,8 @@ void MainWindow::ShowButtonTextDialog(ButtonTextColours& colours) {
   dialog.exec();
 }
 
-QString MainWindow::AskPictureFile(const QString& title, const QString& folder,
-                                   const QStringList& filters) {
+QString MainWindow::AskOpenFile(const QString& title, const QString& folder,
+                                const QStringList& filters) {
   QFileDialog dialog(this, title, folder);
   dialog.setObjectName(QStringLiteral("pictureFileDialog"));
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -359,10 +361,11 @@ QString MainWindow::AskPictureFile(const QString& title, const QString& folder,
 }
 
 QString MainWindow::AskSaveFile(const QString& title, const QString& path,
-                                const QStringList& filters) {
+                                const QStringList& filters, bool askOverwrite) {
   QFileDialog dialog(DialogOwner(), title);
   dialog.setObjectName(QStringLiteral("saveFileDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !askOverwrite);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);
   const QFileInfo start(path);

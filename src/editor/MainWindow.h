@@ -38,10 +38,10 @@ class MainWindow : public QMainWindow, public UserInterface {
   void Pause(int milliseconds) override;
   void ShowGameFolderDialog() override;
   void ShowButtonTextDialog(ButtonTextColours& colours) override;
-  QString AskPictureFile(const QString& title, const QString& folder,
-                         const QStringList& filters) override;
-  QString AskSaveFile(const QString& title, const QString& path,
+  QString AskOpenFile(const QString& title, const QString& folder,
                       const QStringList& filters) override;
+  QString AskSaveFile(const QString& title, const QString& path, const QStringList& filters,
+                      bool askOverwrite) override;
   PackedColour AskColour(PackedColour colour) override;
   ShadeChoice PickShade(const QString& selectedColor) override;
   void ShowTransparentColourDialog() override;

@@ -70,15 +70,16 @@ class FolderDialogUi : public ScriptedUi {
   void LayoutView() override { ++layouts; }
   void CloseWindow() override { ++windowCloses; }
   // The picture commands' dialogs answer from these and count how often they came up.
-  QString AskPictureFile(const QString& title, const QString& startFolder,
-                         const QStringList& filters) override {
+  QString AskOpenFile(const QString& title, const QString& startFolder,
+                      const QStringList& filters) override {
     pictureTitles << title;
     pictureFolders << startFolder;
     pictureFilters = filters;
     return pictureFile;
   }
-  QString AskSaveFile(const QString& title, const QString& path,
-                      const QStringList& filters) override {
+  QString AskSaveFile(const QString& title, const QString& path, const QStringList& filters,
+                      bool askOverwrite) override {
+    saveAsksOverwrite = askOverwrite;
     saveTitles << title;
     savePaths << path;
     saveFilters = filters;
@@ -111,6 +112,7 @@ class FolderDialogUi : public ScriptedUi {
   QStringList saveTitles;
   QStringList savePaths;
   QStringList saveFilters;
+  bool saveAsksOverwrite = false;
   std::optional<PackedColour> colourAnswer;
   ShadeChoice shadeAnswer;
   QString shadeOpenedWith;

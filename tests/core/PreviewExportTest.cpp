@@ -53,6 +53,7 @@ TEST_F(PreviewExportTest, WritesTheMenuAsAnEightBitPngInTheFinalPalette) {
   EXPECT_EQ(ui.saveTitles[0], QStringLiteral("Qor Style Editor - Save Preview as PNG"));
   EXPECT_TRUE(ui.savePaths[0].endsWith(QStringLiteral("/ZAR Menu Preview.png")));
   EXPECT_EQ(ui.saveFilters, QStringList{QStringLiteral("PNG (*.png)")});
+  EXPECT_TRUE(ui.saveAsksOverwrite);
   EXPECT_TRUE(ui.messages.empty());
 
   const QString path = games.File(QStringLiteral("shown.png"));

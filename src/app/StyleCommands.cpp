@@ -1,0 +1,301 @@
+#include "app/StyleCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "app/EditCommands.h"
+#include "app/Language.h"
+#include "app/PreviewExport.h"
+#include "app/WindowState.h"
+#include "buttons/TextColours.h"
+#include "engine/PictureBuffers.h"
+#include "engine/PictureImport.h"
+#include "model/Messages.h"
+#include "platform/BinaryFile.h"
+#include "platform/FileCopy.h"
+#include "platform/Twips.h"
+#include "style/ColumnOrder.h"
+#include "style/StylePacking.h"
+
+namespace qor {
+namespace {
+
+const QString kExportSource = QStringLiteral("modImpExp_ExportStyle");
+const QString kImportSource = QStringLiteral("modImpExp_ImportStyle");
+
+QString StyleFilter() { return QStringLiteral("Qor Menu Style (*.ysl)"); }
+
+QString CommandTitle(const AppState& app, TextId command) {
+  QString text = app.Language[command];
+  text.remove(QLatin1Char('&'));
+  return kProgramTitle + QStringLiteral(" - ") + text;
+}
+
+// The file keeps the text colours in ascending entry order.
+std::array<int, kTextColourCount> StyleTextEntries(const QString& edition) {
+  std::array<int, kTextColourCount> entries{};
+  const TextColourEntries& texts = TextColoursOf(edition);
+  for (std::size_t k = 0; k < entries.size(); ++k) entries[k] = texts[k].Entry;
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+std::uint8_t EditionByte(const GameState& game) { return game.Edition == kEditionZar ? 1 : 0; }
+
+std::uint8_t ResolutionByte(const GameState& game) {
+  return game.ContainerPath.contains(QStringLiteral("guimain.rx"), Qt::CaseInsensitive) ? 0 : 1;
+}
+
+bool TextColoursChanged(const AppState& app) {
+  return app.Game.PictureChanged[kPreviewSlot] || app.Game.GameModified[kPreviewSlot];
+}
+
+// The blend both commands need first; a failure is told and stops them.
+bool BlendIfNeeded(AppState& app) {
+  if (!app.Game.BlendNeeded || RunBlend(app, true)) return true;
+  ShowMessage(app, TextId::BlendFailed, MessageStyle::Critical);
+  return false;
+}
+
+// What stops an import before anything changes: another edition or resolution, unequal check
+// values, or a picture whose size is not its slot's canvas size.
+bool FitsTheGame(const AppState& app, const StyleFile& style) {
+  const GameState& game = app.Game;
+  if (style.CheckValue != style.CheckValueCopy || style.Edition != EditionByte(game) ||
+      style.Resolution != ResolutionByte(game)) {
+    return false;
+  }
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    const StyleSlotSize& size = style.Slots[static_cast<std::size_t>(n - 1)];
+    if (!size.InFile() || app.Buffer(n).IsEmpty()) continue;
+    const PictureSlot& slot = app.Slot(n);
+    if (PixelsY(slot.CanvasHeight) != size.Height || PixelsX(slot.CanvasWidth) != size.Width) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The longest file a style of this game can be: every canvas in it, packed at worst three
+// bytes per pixel. Anything longer is not read into memory at all.
+std::int64_t LongestStyleFile(const AppState& app) {
+  std::int64_t pixels = 0;
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    const PictureSlot& slot = app.Slot(n);
+    pixels += std::int64_t{PixelsX(slot.CanvasWidth)} * PixelsY(slot.CanvasHeight);
+  }
+  return StyleFile::kHeaderSize + 3 * pixels + StyleFile::kPaletteBytes;
+}
+
+QByteArray ReadStyleBytes(const AppState& app, const QString& path) {
+  BinaryFile file(path, BinaryFile::Mode::Read);
+  const std::int64_t length = file.Length();
+  if (length > LongestStyleFile(app)) {
+    throw QorError(kErrInvalidCall,
+                   QStringLiteral("Invalid style file: %1 bytes is longer than any style of "
+                                  "this game")
+                       .arg(length));
+  }
+  return file.ReadAt(0, length);
+}
+
+// Puts the style's pictures, palette and text colours into the game.
+void ApplyStyle(AppState& app, const StyleFile& style) {
+  SlotPalette& base = app.BasePalette();
+  const std::array<int, kTextColourCount> entries = StyleTextEntries(app.Game.Edition);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    base[entries[k]].SetColour(style.TextColours[k]);
+  }
+  if (!style.HasPictures()) return;
+
+  const std::optional<std::vector<std::uint8_t>> pixels = UnpackStylePixels(
+      style.Packed, style.EscapeByte, static_cast<std::size_t>(style.UnpackedLength));
+  if (!pixels) throw QorError(kErrInvalidCall, QStringLiteral("Invalid style file: pixels"));
+  SlotPalette colours{};
+  for (int k = 0; k < kPaletteSize; ++k) {
+    ColourEntry& entry = colours[k];
+    const std::size_t at = static_cast<std::size_t>(3 * k);
+    entry.SetRgb(style.Palette[at], style.Palette[at + 1], style.Palette[at + 2]);
+    entry.Remap = static_cast<std::uint8_t>(k);
+    entry.Map = -1;
+    entry.State = base[k].State;
+  }
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    const StyleSlotSize& size = style.Slots[static_cast<std::size_t>(n - 1)];
+    if (!size.InFile() || app.Buffer(n).IsEmpty()) continue;
+    const auto offset = static_cast<std::size_t>(style.SlotPixelOffset(n));
+    const auto count = static_cast<std::size_t>(size.PixelCount());
+    FreeDIB(app, n);
+    PictureBuffer picture = CreateDIB(app, size.Width, size.Height, 8, -1);
+    WriteColumnOrder(std::span(*pixels).subspan(offset, count), picture);
+    app.Buffer(n) = std::move(picture);
+    app.Palette(n) = colours;
+    ResetSelection(app, n);
+    ApplySlotPalette(app, n);
+    RemapDIB(app, n);
+  }
+}
+
+}  // namespace
+
+bool SlotGoesIntoStyle(const AppState& app, int n) {
+  const auto i = static_cast<std::size_t>(n);
+  const GameState& game = app.Game;
+  return (game.SaveNeeded.at(i) || game.GameModified.at(i)) &&
+         app.Commands.ModeAt(n).ButtonVisible && !app.Buffer(n + kWorkingOffset).IsEmpty();
+}
+
+bool SomethingToExport(const AppState& app) {
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    if (SlotGoesIntoStyle(app, n)) return true;
+  }
+  return TextColoursChanged(app);
+}
+
+QString StylesFolder(const AppState& app, bool forWriting) {
+  const QString beside = QDir(app.ProgramFolder).filePath(QStringLiteral("Styles"));
+  QDir().mkpath(beside);
+  const QFileInfo info(beside);
+  if (info.isDir() && (!forWriting || info.isWritable())) return beside;
+  const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                          .filePath(QStringLiteral("Styles"));
+  QDir().mkpath(own);
+  return own;
+}
+
+QString DefaultStyleName(const AppState& app) {
+  return EditionNamePrefix(app.Game) + app.Language[TextId::UntitledStyleFile];
+}
+
+StyleFile BuildStyleFile(const AppState& app) {
+  const GameState& game = app.Game;
+  StyleFile style;
+  style.Edition = EditionByte(game);
+  style.Resolution = ResolutionByte(game);
+  std::int64_t total = 0;
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    if (!SlotGoesIntoStyle(app, n)) continue;
+    const PictureBuffer& blended = app.Buffer(n + kWorkingOffset);
+    StyleSlotSize& size = style.Slots[static_cast<std::size_t>(n - 1)];
+    size.Height = static_cast<std::int16_t>(blended.Height());
+    size.Width = static_cast<std::int16_t>(blended.Width());
+    total += size.PixelCount();
+  }
+  const std::array<int, kTextColourCount> entries = StyleTextEntries(game.Edition);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    style.TextColours[k] = app.BasePalette()[entries[k]].Colour;
+  }
+  style.CheckValue = static_cast<std::int16_t>(QRandomGenerator::global()->bounded(32000));
+  style.CheckValueCopy = style.CheckValue;
+  if (total == 0) return style;
+
+  const SlotPalette& final = app.FinalPalette();
+  style.EscapeByte = ChooseEscapeByte(final);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(total));
+  std::size_t at = 0;
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    const StyleSlotSize& size = style.Slots[static_cast<std::size_t>(n - 1)];
+    if (!size.InFile()) continue;
+    const auto count = static_cast<std::size_t>(size.PixelCount());
+    ReadColumnOrder(app.Buffer(n + kWorkingOffset), std::span(pixels).subspan(at, count));
+    at += count;
+  }
+  style.Packed = PackStylePixels(pixels, style.EscapeByte);
+  style.UnpackedLength = total;
+  for (int k = 0; k < kPaletteSize; ++k) {
+    const std::size_t i = static_cast<std::size_t>(3 * k);
+    style.Palette[i] = final[k].Red;
+    style.Palette[i + 1] = final[k].Green;
+    style.Palette[i + 2] = final[k].Blue;
+  }
+  return style;
+}
+
+void ExportStyle(AppState& app, const QString& path) {
+  if (!SomethingToExport(app)) {
+    ShowMessage(app, TextId::NothingToExport, MessageStyle::Exclamation);
+    return;
+  }
+  ShowBusy(app, TextId::BusyExporting);
+  try {
+    WriteFileReplacing(path, WriteStyleFile(BuildStyleFile(app)));
+  } catch (const std::exception& error) {
+    HideBusy(app);
+    ReportError(app, QorError::From(error), kExportSource);
+    return;
+  }
+  HideBusy(app);
+}
+
+void ImportStyle(AppState& app, const QString& path) {
+  ShowBusy(app, TextId::BusyImporting);
+  const auto refuse = [&app] {
+    HideBusy(app);
+    ShowMessage(app, TextId::DifferentGameVersion, MessageStyle::Critical);
+  };
+  StyleFile style;
+  try {
+    style = ReadStyleFile(ReadStyleBytes(app, path));
+  } catch (const std::exception& error) {
+    HideBusy(app);
+    ReportError(app, QorError::From(error), kImportSource);
+    ShowMessage(app, TextId::DifferentGameVersion, MessageStyle::Critical);
+    return;
+  }
+  if (!FitsTheGame(app, style)) {
+    refuse();
+    return;
+  }
+  try {
+    ApplyStyle(app, style);
+  } catch (const std::exception& error) {
+    HideBusy(app);
+    ReportError(app, QorError::From(error), kImportSource);
+    ShowMessage(app, TextId::DifferentGameVersion, MessageStyle::Critical);
+    return;
+  }
+  if (RunBlend(app, false)) {
+    SwitchMode(app, EditorMode::Preview);
+  } else {
+    ShowMessage(app, TextId::BlendFailed, MessageStyle::Critical);
+  }
+  HideBusy(app);
+}
+
+void ExportStyleCommand(AppState& app) {
+  if (!app.Game.GameOpen || !BlendIfNeeded(app)) return;
+  if (!SomethingToExport(app)) {
+    ShowMessage(app, TextId::NothingToExport, MessageStyle::Exclamation);
+    return;
+  }
+  const QString folder = StylesFolder(app, true);
+  const QString path =
+      app.Ui().AskSaveFile(CommandTitle(app, TextId::ExportStyle),
+                           QDir(folder).filePath(DefaultStyleName(app)), {StyleFilter()}, false);
+  if (path.isEmpty()) {
+    app.Ui().Pause(50);
+    return;
+  }
+  // The older style is replaced only once the new one is complete, never deleted first.
+  if (QFileInfo::exists(path) &&
+      ShowMessage(app, TextId::OverwriteStyle, MessageStyle::QuestionYesNo) != MessageResult::Yes) {
+    return;
+  }
+  ExportStyle(app, path);
+}
+
+void ImportStyleCommand(AppState& app) {
+  if (!app.Game.GameOpen) return;
+  const QString path = app.Ui().AskOpenFile(CommandTitle(app, TextId::ImportStyle),
+                                            StylesFolder(app, false), {StyleFilter()});
+  if (path.isEmpty()) {
+    app.Ui().Pause(50);
+    return;
+  }
+  ImportStyle(app, path);
+}
+
+}  // namespace qor
