@@ -19,8 +19,6 @@ namespace {
 
 const QString kImagesKey = QStringLiteral("Images");
 const QString kTexturesKey = QStringLiteral("Textures");
-const QString kAutoTileKey = QStringLiteral("AutoTile");
-const QString kAutoSetTransparentKey = QStringLiteral("AutoSetTransparent");
 
 // A follow-up is on when its setting says "True" or says nothing.
 bool FollowUpOn(const AppState& app, const QString& key) {

@@ -14,6 +14,10 @@ inline const QString kSettingsFileName = QStringLiteral("QorStyleEditor.ini");
 
 // The colour transparent pixels are shown in, as a decimal packed colour.
 inline const QString kDisplayTransparentKey = QStringLiteral("DisplayTransparent");
+// "True" or "False" (empty counts as "True"): Tile Selection after a Buttons texture is
+// loaded, and the transparent colour dialog after a picture that may have one.
+inline const QString kAutoTileKey = QStringLiteral("AutoTile");
+inline const QString kAutoSetTransparentKey = QStringLiteral("AutoSetTransparent");
 
 // A value is read back with at most this many characters.
 constexpr int kSettingLengthLimit = 254;

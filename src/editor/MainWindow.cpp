@@ -22,6 +22,7 @@
 #include "app/ZoomCommands.h"
 #include "dialogs/ButtonTextDialog.h"
 #include "dialogs/GameFolderDialog.h"
+#include "dialogs/SettingsDialog.h"
 #include "dialogs/ShadePickDialog.h"
 #include "dialogs/ShowPaletteDialog.h"
 #include "dialogs/TransparentColourDialog.h"
@@ -32,7 +33,7 @@ namespace {
 
 // The commands whose dialogs and rules come with later work; until then they say so with the
 // beep instead of doing nothing.
-constexpr Action kComingLater[] = {Action::EditColourPalette, Action::Settings, Action::About};
+constexpr Action kComingLater[] = {Action::EditColourPalette, Action::About};
 
 // The commands that work on the game's files for a while without showing a busy text: the
 // window shows the wait cursor while they run.
@@ -128,6 +129,7 @@ void MainWindow::WireCommands() {
   }
   wire(Action::FitToScreen, [this] { FitToScreenCommand(m_app); });
   wire(Action::SavePreviewAsPng, [this] { SavePreviewAsPngCommand(m_app); });
+  wire(Action::Settings, [this] { ShowSettingsDialog(); });
   wire(Action::LanguageFirst, [this] { ChooseLanguage(0); });
   wire(Action::LanguageSecond, [this] { ChooseLanguage(1); });
   wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
@@ -395,6 +397,12 @@ ShadeChoice MainWindow::PickShade(const QString& selectedColor) {
   dialog.SetSelectedColor(selectedColor);
   dialog.exec();
   return {dialog.SelectedColor(), dialog.PaletteEntry()};
+}
+
+void MainWindow::ShowSettingsDialog() {
+  SettingsDialog dialog(m_app, this);
+  Pause(25);
+  dialog.exec();
 }
 
 void MainWindow::ShowTransparentColourDialog() {

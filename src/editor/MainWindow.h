@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow, public UserInterface {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Options > Settings: the settings dialog, modal.
+  void ShowSettingsDialog();
   // A dialog opened from another modal dialog belongs to that one, so it stays above it.
   QWidget* DialogOwner();
   void WireCommands();
