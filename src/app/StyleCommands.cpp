@@ -102,18 +102,38 @@ QByteArray ReadStyleBytes(const AppState& app, const QString& path) {
   return file.ReadAt(0, length);
 }
 
+// Slot n's buffer made a new picture of the size, as CreateDIB makes one, but in the old
+// picture's memory when the size is the same: every pixel is written next, and a new
+// zero-filled buffer costs as much as writing them.
+PictureBuffer& NewPicture(AppState& app, int n, const StyleSlotSize& size) {
+  PictureBuffer& picture = app.Buffer(n);
+  if (picture.Width() != size.Width || picture.Height() != size.Height) {
+    FreeDIB(app, n);
+    picture = CreateDIB(app, size.Width, size.Height, 8, -1);
+    return picture;
+  }
+  picture.Colours().fill(RgbQuad{});
+  const int width = picture.Width();
+  const int padding = picture.Stride() - width;
+  if (padding > 0) {
+    for (int r = 0; r < picture.Height(); ++r) {
+      std::fill_n(picture.MemoryRow(r) + width, padding, std::uint8_t{0});
+    }
+  }
+  return picture;
+}
+
 // Puts the style's pictures, palette and text colours into the game.
-void ApplyStyle(AppState& app, const StyleFile& style) {
+void ApplyStyle(AppState& app, const UnpackedStyleFile& read) {
+  const StyleFile& style = read.Style;
   SlotPalette& base = app.BasePalette();
   const std::array<int, kTextColourCount> entries = StyleTextEntries(app.Game.Edition);
   for (std::size_t k = 0; k < entries.size(); ++k) {
     base[entries[k]].SetColour(style.TextColours[k]);
   }
-  if (!style.HasPictures()) return;
+  if (read.Pixels.empty()) return;
 
-  const std::optional<std::vector<std::uint8_t>> pixels = UnpackStylePixels(
-      style.Packed, style.EscapeByte, static_cast<std::size_t>(style.UnpackedLength));
-  if (!pixels) throw QorError(kErrInvalidCall, QStringLiteral("Invalid style file: pixels"));
+  const std::span<const std::uint8_t> pixels = read.Pixels;
   SlotPalette colours{};
   for (int k = 0; k < kPaletteSize; ++k) {
     ColourEntry& entry = colours[k];
@@ -128,10 +148,7 @@ void ApplyStyle(AppState& app, const StyleFile& style) {
     if (!size.InFile() || app.Buffer(n).IsEmpty()) continue;
     const auto offset = static_cast<std::size_t>(style.SlotPixelOffset(n));
     const auto count = static_cast<std::size_t>(size.PixelCount());
-    FreeDIB(app, n);
-    PictureBuffer picture = CreateDIB(app, size.Width, size.Height, 8, -1);
-    WriteColumnOrder(std::span(*pixels).subspan(offset, count), picture);
-    app.Buffer(n) = std::move(picture);
+    WriteColumnOrder(pixels.subspan(offset, count), NewPicture(app, n, size));
     app.Palette(n) = colours;
     ResetSelection(app, n);
     ApplySlotPalette(app, n);
@@ -236,21 +253,22 @@ void ImportStyle(AppState& app, const QString& path) {
     HideBusy(app);
     ShowMessage(app, TextId::DifferentGameVersion, MessageStyle::Critical);
   };
-  StyleFile style;
+  // The file is checked whole, its pixels unpacked on the way, before anything changes.
+  UnpackedStyleFile read;
   try {
-    style = ReadStyleFile(ReadStyleBytes(app, path));
+    read = ReadStyleFileUnpacking(ReadStyleBytes(app, path));
   } catch (const std::exception& error) {
     HideBusy(app);
     ReportError(app, QorError::From(error), kImportSource);
     ShowMessage(app, TextId::DifferentGameVersion, MessageStyle::Critical);
     return;
   }
-  if (!FitsTheGame(app, style)) {
+  if (!FitsTheGame(app, read.Style)) {
     refuse();
     return;
   }
   try {
-    ApplyStyle(app, style);
+    ApplyStyle(app, read);
   } catch (const std::exception& error) {
     HideBusy(app);
     ReportError(app, QorError::From(error), kImportSource);

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 #include <limits>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "platform/QorError.h"
@@ -22,8 +24,8 @@ constexpr std::int64_t kLargestLength = std::int64_t{std::numeric_limits<std::in
 }
 
 // Everything in the style that must agree with everything else, whether it was read or is
-// about to be written.
-void CheckContents(const StyleFile& style) {
+// about to be written, but for what the packed stream unpacks to.
+void CheckLengths(const StyleFile& style, std::int64_t packedLength) {
   for (std::size_t i = 0; i < style.Slots.size(); ++i) {
     const StyleSlotSize& slot = style.Slots[i];
     if (!slot.InFile() && !(slot.Height == -1 && slot.Width == -1)) {
@@ -32,7 +34,7 @@ void CheckContents(const StyleFile& style) {
     }
   }
   const std::int64_t slotPixels = style.SlotPixelCount();
-  if (!style.HasPictures()) {
+  if (packedLength == 0) {
     if (slotPixels != 0 || style.UnpackedLength != 0) {
       Refuse(QStringLiteral("pictures without pixels"));
     }
@@ -43,13 +45,70 @@ void CheckContents(const StyleFile& style) {
         QStringLiteral("%1 pixels for pictures of %2").arg(style.UnpackedLength).arg(slotPixels));
   }
   if (style.UnpackedLength < 1 || style.UnpackedLength > kLargestLength ||
-      static_cast<std::int64_t>(style.Packed.size()) > kLargestLength) {
+      packedLength > kLargestLength) {
     Refuse(QStringLiteral("pixel stream lengths out of range"));
   }
-  const std::optional<std::int64_t> unpacked = UnpackedStyleLength(style.Packed, style.EscapeByte);
-  if (unpacked != style.UnpackedLength) {
-    Refuse(QStringLiteral("the packed pixels do not unpack to %1 bytes").arg(style.UnpackedLength));
+}
+
+[[noreturn]] void RefuseStream(const StyleFile& style) {
+  Refuse(QStringLiteral("the packed pixels do not unpack to %1 bytes").arg(style.UnpackedLength));
+}
+
+void CheckContents(const StyleFile& style) {
+  CheckLengths(style, static_cast<std::int64_t>(style.Packed.size()));
+  if (style.HasPictures() &&
+      UnpackedStyleLength(style.Packed, style.EscapeByte) != style.UnpackedLength) {
+    RefuseStream(style);
   }
+}
+
+// The header, lengths and palette of the file, checked against its size and each other; the
+// packed stream is left where it is, for the caller to take.
+StyleFile ReadStyleHeader(QByteArrayView bytes, std::span<const std::uint8_t>& packed) {
+  const std::int64_t size = bytes.size();
+  if (size < StyleFile::kHeaderSize) PastEnd();
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+
+  StyleFile style;
+  style.CheckValue = qFromLittleEndian<std::int16_t>(data + StyleFile::kCheckOffset);
+  style.Edition = data[StyleFile::kEditionOffset];
+  style.Resolution = data[StyleFile::kResolutionOffset];
+  style.EscapeByte = data[StyleFile::kEscapeOffset];
+  for (std::size_t i = 0; i < style.Slots.size(); ++i) {
+    const std::uint8_t* at = data + StyleFile::kSlotSizesOffset + 4 * i;
+    style.Slots[i].Height = qFromLittleEndian<std::int16_t>(at);
+    style.Slots[i].Width = qFromLittleEndian<std::int16_t>(at + 2);
+  }
+  for (std::size_t i = 0; i < style.TextColours.size(); ++i) {
+    style.TextColours[i] =
+        qFromLittleEndian<std::int32_t>(data + StyleFile::kTextColoursOffset + 4 * i);
+  }
+  style.CheckValueCopy = qFromLittleEndian<std::int16_t>(data + StyleFile::kCheckCopyOffset);
+  const std::int64_t storedPacked =
+      qFromLittleEndian<std::int32_t>(data + StyleFile::kPackedLengthOffset);
+  const std::int64_t storedUnpacked =
+      qFromLittleEndian<std::int32_t>(data + StyleFile::kUnpackedLengthOffset);
+  if (storedPacked < 0 || storedUnpacked < 0) Refuse(QStringLiteral("negative length"));
+
+  // The stored lengths are one less than the real ones, and both 0 without pictures, which
+  // a one-pixel style stores too. The file's length tells them apart: a style without
+  // pictures ends with the header, one with pictures holds the packed stream and palette
+  // exactly. Anything else is cut off or has bytes nobody wrote.
+  packed = {};
+  if (size == StyleFile::kHeaderSize) {
+    if (storedPacked != 0 || storedUnpacked != 0) PastEnd();
+  } else {
+    const std::int64_t expected =
+        StyleFile::kHeaderSize + storedPacked + 1 + StyleFile::kPaletteBytes;
+    if (size < expected) PastEnd();
+    if (size > expected) Refuse(QStringLiteral("%1 bytes after the palette").arg(size - expected));
+    packed = {data + StyleFile::kHeaderSize, static_cast<std::size_t>(storedPacked + 1)};
+    style.UnpackedLength = storedUnpacked + 1;
+    const std::uint8_t* palette = packed.data() + packed.size();
+    std::copy(palette, palette + StyleFile::kPaletteBytes, style.Palette.begin());
+  }
+  CheckLengths(style, static_cast<std::int64_t>(packed.size()));
+  return style;
 }
 
 }  // namespace
@@ -105,50 +164,23 @@ QByteArray WriteStyleFile(const StyleFile& style) {
 }
 
 StyleFile ReadStyleFile(QByteArrayView bytes) {
-  const std::int64_t size = bytes.size();
-  if (size < StyleFile::kHeaderSize) PastEnd();
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-
-  StyleFile style;
-  style.CheckValue = qFromLittleEndian<std::int16_t>(data + StyleFile::kCheckOffset);
-  style.Edition = data[StyleFile::kEditionOffset];
-  style.Resolution = data[StyleFile::kResolutionOffset];
-  style.EscapeByte = data[StyleFile::kEscapeOffset];
-  for (std::size_t i = 0; i < style.Slots.size(); ++i) {
-    const std::uint8_t* at = data + StyleFile::kSlotSizesOffset + 4 * i;
-    style.Slots[i].Height = qFromLittleEndian<std::int16_t>(at);
-    style.Slots[i].Width = qFromLittleEndian<std::int16_t>(at + 2);
-  }
-  for (std::size_t i = 0; i < style.TextColours.size(); ++i) {
-    style.TextColours[i] =
-        qFromLittleEndian<std::int32_t>(data + StyleFile::kTextColoursOffset + 4 * i);
-  }
-  style.CheckValueCopy = qFromLittleEndian<std::int16_t>(data + StyleFile::kCheckCopyOffset);
-  const std::int64_t storedPacked =
-      qFromLittleEndian<std::int32_t>(data + StyleFile::kPackedLengthOffset);
-  const std::int64_t storedUnpacked =
-      qFromLittleEndian<std::int32_t>(data + StyleFile::kUnpackedLengthOffset);
-  if (storedPacked < 0 || storedUnpacked < 0) Refuse(QStringLiteral("negative length"));
-
-  // The stored lengths are one less than the real ones, and both 0 without pictures, which
-  // a one-pixel style stores too. The file's length tells them apart: a style without
-  // pictures ends with the header, one with pictures holds the packed stream and palette
-  // exactly. Anything else is cut off or has bytes nobody wrote.
-  if (size == StyleFile::kHeaderSize) {
-    if (storedPacked != 0 || storedUnpacked != 0) PastEnd();
-  } else {
-    const std::int64_t expected =
-        StyleFile::kHeaderSize + storedPacked + 1 + StyleFile::kPaletteBytes;
-    if (size < expected) PastEnd();
-    if (size > expected) Refuse(QStringLiteral("%1 bytes after the palette").arg(size - expected));
-    const std::uint8_t* packed = data + StyleFile::kHeaderSize;
-    style.Packed.assign(packed, packed + storedPacked + 1);
-    style.UnpackedLength = storedUnpacked + 1;
-    const std::uint8_t* palette = packed + storedPacked + 1;
-    std::copy(palette, palette + StyleFile::kPaletteBytes, style.Palette.begin());
-  }
+  std::span<const std::uint8_t> packed;
+  StyleFile style = ReadStyleHeader(bytes, packed);
+  style.Packed.assign(packed.begin(), packed.end());
   CheckContents(style);
   return style;
+}
+
+UnpackedStyleFile ReadStyleFileUnpacking(QByteArrayView bytes) {
+  UnpackedStyleFile read;
+  std::span<const std::uint8_t> packed;
+  read.Style = ReadStyleHeader(bytes, packed);
+  if (packed.empty()) return read;
+  std::optional<std::vector<std::uint8_t>> pixels = UnpackStylePixels(
+      packed, read.Style.EscapeByte, static_cast<std::size_t>(read.Style.UnpackedLength));
+  if (!pixels) RefuseStream(read.Style);
+  read.Pixels = std::move(*pixels);
+  return read;
 }
 
 }  // namespace qor

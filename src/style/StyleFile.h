@@ -76,4 +76,15 @@ QByteArray WriteStyleFile(const StyleFile& style);
 // to exactly that length. Throws QorError for anything wrong.
 StyleFile ReadStyleFile(QByteArrayView bytes);
 
+// A style read for the import, which wants the pixels rather than the packed stream.
+struct UnpackedStyleFile {
+  StyleFile Style;  // all but Packed, which stays empty; UnpackedLength tells of pictures
+  // UnpackedLength bytes: the slots' pixels, slot 1 first, each column by column.
+  std::vector<std::uint8_t> Pixels;
+};
+
+// ReadStyleFile's checks, every one, with the packed stream unpacked as it is checked instead
+// of walked for its length and copied. Throws QorError for anything wrong.
+UnpackedStyleFile ReadStyleFileUnpacking(QByteArrayView bytes);
+
 }  // namespace qor

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qor {
 
 namespace {
@@ -116,9 +120,24 @@ bool UnpackStylePixels(std::span<const std::uint8_t> packed, std::uint8_t escape
   const std::size_t length = pixels.size();
   std::size_t i = 0;
   std::size_t o = 0;
+#if defined(__SSE2__)
+  const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
+#endif
   while (i < size) {
-    // Literals a word at a time while both buffers have a word left. The bytes written past
+    // Literals a block at a time while both buffers have a block left. The bytes written past
     // the first escape byte are written over by what comes next.
+#if defined(__SSE2__)
+    while (size - i >= 16 && length - o >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), block);
+      const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, escapes)));
+      const std::size_t taken = stops == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(stops));
+      i += taken;
+      o += taken;
+      if (taken < 16) break;
+    }
+    if (i == size) break;
+#else
     if constexpr (std::endian::native == std::endian::little) {
       const std::uint64_t escapes = kOnes * escape;
       while (size - i >= 8 && length - o >= 8) {
@@ -132,6 +151,7 @@ bool UnpackStylePixels(std::span<const std::uint8_t> packed, std::uint8_t escape
       }
       if (i == size) break;
     }
+#endif
     if (in[i] != escape) {
       if (o == length) return false;
       out[o++] = in[i++];
@@ -141,10 +161,18 @@ bool UnpackStylePixels(std::span<const std::uint8_t> packed, std::uint8_t escape
     const std::uint8_t value = in[i + 1];
     const std::size_t copies = std::size_t{in[i + 2]} + 1;
     if (copies > length - o) return false;
-    if (copies <= 16 && length - o >= 16) {
+    // Whole blocks where the buffer has room for them; the excess is written over next.
+    const std::size_t rounded = (copies + 15) & ~std::size_t{15};
+    if (rounded <= length - o) {
+#if defined(__SSE2__)
+      const __m128i values = _mm_set1_epi8(static_cast<char>(value));
+      for (std::size_t k = 0; k < rounded; k += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + k), values);
+      }
+#else
       const std::uint64_t word = kOnes * value;
-      std::memcpy(out + o, &word, sizeof word);
-      std::memcpy(out + o + 8, &word, sizeof word);
+      for (std::size_t k = 0; k < rounded; k += 8) std::memcpy(out + o + k, &word, sizeof word);
+#endif
     } else {
       std::memset(out + o, value, copies);
     }

@@ -246,6 +246,43 @@ TEST(ColumnOrderTest, RunsColumnByColumnFromTheTopRow) {
   }
 }
 
+// The wide copy against the plain one, both ways round, on sizes around whole blocks and with
+// the lines going down in memory as a picture's rows do.
+TEST(ColumnOrderTest, WideTransposeMatchesThePlainOne) {
+  if (!detail::WideTransposeAvailable()) GTEST_SKIP() << "no wide transpose here";
+  const std::pair<int, int> sizes[] = {{1, 1},   {15, 16}, {16, 16}, {16, 17}, {17, 15},
+                                       {32, 48}, {33, 47}, {1, 40},  {40, 1},  {131, 67}};
+  std::mt19937 random(7);
+  for (const auto& [count, length] : sizes) {
+    for (const bool downwards : {false, true}) {
+      SCOPED_TRACE(testing::Message() << count << " x " << length << (downwards ? " down" : ""));
+      // Lines with a gap after each, so a byte copied from or to the gap shows.
+      const std::ptrdiff_t fromStep = length + 3;
+      const std::ptrdiff_t toStep = count + 5;
+      const ExactCopy from(RandomRuns(random, static_cast<std::size_t>(count * fromStep), 256, 0));
+      const auto toSize = static_cast<std::size_t>(length * toStep);
+      Bytes plain(toSize, 0xEE);
+      Bytes wide(toSize, 0xEE);
+      const std::uint8_t* first =
+          from.data.get() + (downwards ? (count - 1) * fromStep : std::ptrdiff_t{0});
+      const std::ptrdiff_t step = downwards ? -fromStep : fromStep;
+      const std::ptrdiff_t lastLine = (length - 1) * toStep;
+      detail::TransposePlain(first, step, plain.data() + (downwards ? lastLine : 0),
+                             downwards ? -toStep : toStep, count, length);
+      detail::TransposeWide(first, step, wide.data() + (downwards ? lastLine : 0),
+                            downwards ? -toStep : toStep, count, length);
+      ASSERT_EQ(wide, plain);
+      for (int j = 0; j < length; ++j) {
+        for (int k = 0; k < count; ++k) {
+          const std::uint8_t* line = first + k * step;
+          const std::ptrdiff_t to = downwards ? lastLine - j * toStep : j * toStep;
+          ASSERT_EQ(plain[static_cast<std::size_t>(to + k)], line[j]) << k << ", " << j;
+        }
+      }
+    }
+  }
+}
+
 TEST(StylePackingTest, RandomPicturesComeBackThroughColumnsAndPacking) {
   std::mt19937 random(99);
   for (int round = 0; round < 6; ++round) {
@@ -500,10 +537,23 @@ TEST(StyleFileTest, RefusesEveryCutAndEveryInconsistentField) {
     c.spoil(bytes);
     const ExactCopy exact(bytes);
     EXPECT_THROW(ReadStyleFile(exact.View()), QorError);
+    EXPECT_THROW(ReadStyleFileUnpacking(exact.View()), QorError);
   }
-  // The unspoilt files read, so the refusals above come from the spoiling.
-  EXPECT_NO_THROW(ReadStyleFile(ExactCopy(good).View()));
-  EXPECT_NO_THROW(ReadStyleFile(ExactCopy(colours).View()));
+  // The unspoilt files read, so the refusals above come from the spoiling, and the unpacking
+  // read gives the style the other one does with its pixels.
+  for (const QByteArray& bytes : {good, colours}) {
+    const ExactCopy exact(bytes);
+    StyleFile style;
+    ASSERT_NO_THROW(style = ReadStyleFile(exact.View()));
+    UnpackedStyleFile read;
+    ASSERT_NO_THROW(read = ReadStyleFileUnpacking(exact.View()));
+    EXPECT_TRUE(read.Style.Packed.empty());
+    read.Style.Packed = style.Packed;
+    ExpectSameStyle(read.Style, style);
+    const auto pixels = UnpackStylePixels(style.Packed, style.EscapeByte,
+                                          static_cast<std::size_t>(style.UnpackedLength));
+    EXPECT_EQ(read.Pixels, style.HasPictures() ? *pixels : Bytes{});
+  }
 }
 
 }  // namespace
