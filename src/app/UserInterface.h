@@ -57,6 +57,11 @@ class UserInterface : public UserFeedback {
     (void)selectedColor;
     return {};
   }
+  // Opens a web address with the user's default program; false when that failed.
+  virtual bool OpenAddress(const QString& address) {
+    (void)address;
+    return false;
+  }
   // The transparent colour and show palette dialogs, modal.
   virtual void ShowTransparentColourDialog() {}
   virtual void ShowColourPaletteDialog() {}

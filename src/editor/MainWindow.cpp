@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include "app/ViewLayout.h"
 #include "app/WindowState.h"
 #include "app/ZoomCommands.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/ButtonTextDialog.h"
 #include "dialogs/GameFolderDialog.h"
 #include "dialogs/SettingsDialog.h"
@@ -33,7 +36,7 @@ namespace {
 
 // The commands whose dialogs and rules come with later work; until then they say so with the
 // beep instead of doing nothing.
-constexpr Action kComingLater[] = {Action::EditColourPalette, Action::About};
+constexpr Action kComingLater[] = {Action::EditColourPalette};
 
 // The commands that work on the game's files for a while without showing a busy text: the
 // window shows the wait cursor while they run.
@@ -130,6 +133,7 @@ void MainWindow::WireCommands() {
   wire(Action::FitToScreen, [this] { FitToScreenCommand(m_app); });
   wire(Action::SavePreviewAsPng, [this] { SavePreviewAsPngCommand(m_app); });
   wire(Action::Settings, [this] { ShowSettingsDialog(); });
+  wire(Action::About, [this] { ShowAboutDialog(); });
   wire(Action::LanguageFirst, [this] { ChooseLanguage(0); });
   wire(Action::LanguageSecond, [this] { ChooseLanguage(1); });
   wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
@@ -397,6 +401,16 @@ ShadeChoice MainWindow::PickShade(const QString& selectedColor) {
   dialog.SetSelectedColor(selectedColor);
   dialog.exec();
   return {dialog.SelectedColor(), dialog.PaletteEntry()};
+}
+
+void MainWindow::ShowAboutDialog() {
+  AboutDialog dialog(m_app, this);
+  Pause(50);
+  dialog.exec();
+}
+
+bool MainWindow::OpenAddress(const QString& address) {
+  return QDesktopServices::openUrl(QUrl(address));
 }
 
 void MainWindow::ShowSettingsDialog() {

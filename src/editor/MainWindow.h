@@ -43,6 +43,7 @@ class MainWindow : public QMainWindow, public UserInterface {
   QString AskSaveFile(const QString& title, const QString& path, const QStringList& filters,
                       bool askOverwrite) override;
   PackedColour AskColour(PackedColour colour) override;
+  bool OpenAddress(const QString& address) override;
   ShadeChoice PickShade(const QString& selectedColor) override;
   void ShowTransparentColourDialog() override;
   void ShowColourPaletteDialog() override;
@@ -81,6 +82,8 @@ class MainWindow : public QMainWindow, public UserInterface {
  private:
   // Options > Settings: the settings dialog, modal.
   void ShowSettingsDialog();
+  // Help > About: the about box, modal.
+  void ShowAboutDialog();
   // A dialog opened from another modal dialog belongs to that one, so it stays above it.
   QWidget* DialogOwner();
   void WireCommands();

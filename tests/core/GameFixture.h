@@ -95,6 +95,10 @@ class FolderDialogUi : public ScriptedUi {
   }
   void ShowTransparentColourDialog() override { ++transparentDialogs; }
   void DrawPreview(bool) override { ++previewDraws; }
+  bool OpenAddress(const QString& address) override {
+    openedAddresses << address;
+    return addressOpens;
+  }
   void ShowButtonTextDialog(ButtonTextColours& colours) override {
     ++buttonTextDialogs;
     if (buttonTextScript) buttonTextScript(colours);
@@ -120,6 +124,8 @@ class FolderDialogUi : public ScriptedUi {
   int transparentDialogs = 0;
   int buttonTextDialogs = 0;
   int previewDraws = 0;
+  QStringList openedAddresses;
+  bool addressOpens = true;
   // What the user does in the button text colour dialog; it closes as by Cancel unless the
   // script confirms.
   std::function<void(ButtonTextColours&)> buttonTextScript;
