@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <algorithm>
 
 #include "app/AboutBox.h"
 
@@ -67,6 +68,9 @@ AboutDialog::AboutDialog(AppState& app, QWidget* owner)
   m_logo->setGeometry(layout.Logo);
   m_license->setGeometry(layout.License);
   m_credit->setGeometry(layout.Credit);
+  // The credit line may run on under the logo's column rather than be cut off.
+  m_credit->resize(std::max(layout.Credit.width(), m_credit->sizeHint().width()),
+                   layout.Credit.height());
   m_bugs->setGeometry(layout.Bugs);
   m_link->setGeometry(layout.Link);
 }
