@@ -21,13 +21,7 @@ class ButtonTextDialogTest : public ::testing::Test, public WindowFixture {
  protected:
   std::unique_ptr<MainWindow> OpenSample(const QString& edition) {
     auto window = ShowWindow();
-    samplegen::SampleOptions options;
-    options.edition = edition;
-    const QString game = games.File(edition + QLatin1Char('/'));
-    samplegen::WriteSampleGame(game, options);
-    ChooseInNextFolderDialog(window.get(), game, {});
-    window->Actions()->Get(Action::OpenGame)->trigger();
-    QApplication::processEvents();
+    OpenSampleGame(*window, games.File(edition + QLatin1Char('/')), edition);
     EXPECT_TRUE(app.Game.GameOpen);
     return window;
   }

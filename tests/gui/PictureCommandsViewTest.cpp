@@ -26,12 +26,7 @@ class PictureCommandsViewTest : public ::testing::Test, public WindowFixture {
  protected:
   std::unique_ptr<MainWindow> OpenGame() {
     auto window = ShowWindow();
-    samplegen::SampleOptions options;
-    options.edition = kEditionZar;
-    const QString game = games.File(QStringLiteral("ZAR/"));
-    samplegen::WriteSampleGame(game, options);
-    ChooseInNextFolderDialog(window.get(), game, {});
-    Trigger(*window, Action::OpenGame);
+    OpenSampleGame(*window, games.File(QStringLiteral("ZAR/")), kEditionZar);
     EXPECT_TRUE(app.Game.GameOpen);
     QDir().mkpath(games.File(QStringLiteral("pictures")));
     return window;

@@ -17,13 +17,7 @@ class StyleCommandsViewTest : public ::testing::Test, public WindowFixture {
  protected:
   std::unique_ptr<MainWindow> OpenGame() {
     auto window = ShowWindow();
-    samplegen::SampleOptions options;
-    options.edition = kEditionZar;
-    const QString game = games.File(QStringLiteral("ZAR/"));
-    samplegen::WriteSampleGame(game, options);
-    ChooseInNextFolderDialog(window.get(), game, {});
-    window->Actions()->Get(Action::OpenGame)->trigger();
-    QApplication::processEvents();
+    OpenSampleGame(*window, games.File(QStringLiteral("ZAR/")), kEditionZar);
     EXPECT_TRUE(app.Game.GameOpen);
     return window;
   }

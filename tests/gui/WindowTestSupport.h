@@ -19,6 +19,7 @@
 #include "dialogs/GameFolderDialog.h"
 #include "editor/MainWindow.h"
 #include "editor/MessagePrompt.h"
+#include "samplegen/SampleGame.h"
 #include "support/TempGame.h"
 
 namespace qor::test {
@@ -215,6 +216,17 @@ inline void ChooseInNextFolderDialog(QWidget* owner, const QString& folder,
     dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
   });
   timer->start();
+}
+
+// Writes a generated game of edition into folder and opens it in window through the real
+// folder dialog.
+inline void OpenSampleGame(MainWindow& window, const QString& folder, const QString& edition) {
+  samplegen::SampleOptions options;
+  options.edition = edition;
+  samplegen::WriteSampleGame(folder, options);
+  ChooseInNextFolderDialog(&window, folder, {});
+  window.Actions()->Get(Action::OpenGame)->trigger();
+  QApplication::processEvents();
 }
 
 // Resizes the window so that the view's inside measures inner pixels.
