@@ -21,11 +21,6 @@ const QString kImagesKey = QStringLiteral("Images");
 const QString kTexturesKey = QStringLiteral("Textures");
 
 // A follow-up is on when its setting says "True" or says nothing.
-bool FollowUpOn(const AppState& app, const QString& key) {
-  const QString value = ReadSetting(app, key);
-  return value.isEmpty() || value == QStringLiteral("True");
-}
-
 const QString& FolderKey(const AppState& app) {
   return app.Game.CurrentSlot == kButtonsSlot ? kTexturesKey : kImagesKey;
 }
@@ -127,10 +122,10 @@ void LoadPictureFile(AppState& app, const QString& path) {
   HideBusy(app);
 
   const int slot = app.Game.CurrentSlot;
-  if (slot == kButtonsSlot && FollowUpOn(app, kAutoTileKey) &&
+  if (slot == kButtonsSlot && FollowUpSetting(app, kAutoTileKey) &&
       app.Commands.IsAvailable(Action::TileSelection)) {
     TileSelectionCommand(app);
-  } else if (slot >= kLogoSlot && FollowUpOn(app, kAutoSetTransparentKey) &&
+  } else if (slot >= kLogoSlot && FollowUpSetting(app, kAutoSetTransparentKey) &&
              app.Commands.IsAvailable(Action::SetTransparentColour)) {
     SetTransparentColourCommand(app);
   }

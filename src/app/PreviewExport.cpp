@@ -12,9 +12,7 @@ namespace qor {
 
 QString EditionNamePrefix(const GameState& game) {
   if (game.Edition != kEditionOrn) return QStringLiteral("ZAR ");
-  return game.ContainerPath.contains(QStringLiteral("guimain.rx"), Qt::CaseInsensitive)
-             ? QStringLiteral("ORN800 ")
-             : QStringLiteral("ORN1024 ");
+  return game.LowResolutionMenu() ? QStringLiteral("ORN800 ") : QStringLiteral("ORN1024 ");
 }
 
 QString PreviewFileName(const GameState& game) {

@@ -54,6 +54,11 @@ void WriteSetting(const AppState& app, const QString& key, const std::optional<Q
   if (ini.SetValue(kSettingsSection, key, value)) ini.Save(path);
 }
 
+bool FollowUpSetting(const AppState& app, const QString& key) {
+  const QString value = ReadSetting(app, key);
+  return value.isEmpty() || value == QStringLiteral("True");
+}
+
 double LeadingNumber(const QString& text) {
   qsizetype i = 0;
   const qsizetype n = text.size();

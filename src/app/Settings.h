@@ -36,6 +36,9 @@ QString ReadSetting(const AppState& app, const QString& key);
 // Stores value under key; with no value the key is removed.
 void WriteSetting(const AppState& app, const QString& key, const std::optional<QString>& value);
 
+// A "True"/"False" follow-up setting: on when "True" or empty, off for anything else.
+bool FollowUpSetting(const AppState& app, const QString& key);
+
 // The decimal number a setting's text starts with, blanks before it skipped; 0 when the text
 // does not start with a number.
 double LeadingNumber(const QString& text);

@@ -11,11 +11,6 @@
 namespace qor {
 namespace {
 
-bool FollowUpSetting(const AppState& app, const QString& key) {
-  const QString value = ReadSetting(app, key);
-  return value.isEmpty() || value == QStringLiteral("True");
-}
-
 QString TrueOrFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -13,6 +12,7 @@
 #include "buttons/TextColours.h"
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
+#include "gamefiles/GameFiles.h"
 #include "model/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileCopy.h"
@@ -45,9 +45,7 @@ std::array<int, kTextColourCount> StyleTextEntries(const QString& edition) {
 
 std::uint8_t EditionByte(const GameState& game) { return game.Edition == kEditionZar ? 1 : 0; }
 
-std::uint8_t ResolutionByte(const GameState& game) {
-  return game.ContainerPath.contains(QStringLiteral("guimain.rx"), Qt::CaseInsensitive) ? 0 : 1;
-}
+std::uint8_t ResolutionByte(const GameState& game) { return game.LowResolutionMenu() ? 0 : 1; }
 
 bool TextColoursChanged(const AppState& app) {
   return app.Game.PictureChanged[kPreviewSlot] || app.Game.GameModified[kPreviewSlot];
@@ -205,7 +203,7 @@ StyleFile BuildStyleFile(const AppState& app) {
   for (std::size_t k = 0; k < entries.size(); ++k) {
     style.TextColours[k] = app.BasePalette()[entries[k]].Colour;
   }
-  style.CheckValue = static_cast<std::int16_t>(QRandomGenerator::global()->bounded(32000));
+  style.CheckValue = NewCheckValue();
   style.CheckValueCopy = style.CheckValue;
   if (total == 0) return style;
 

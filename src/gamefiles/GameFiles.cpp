@@ -115,15 +115,17 @@ void PrepareGame(Model& model) {
   container.Sync();
 }
 
+std::int16_t NewCheckValue() {
+  return static_cast<std::int16_t>(QRandomGenerator::global()->bounded(kCheckValueLimit));
+}
+
 void WriteNewStateFile(const Model& model) {
   const GameState& game = model.Game;
   StateFile state;
   state.Edition = game.Edition == kEditionZar ? 1 : 0;
   state.GameRemapped = game.GameRemapped ? 1 : 0;
-  state.Resolution =
-      game.ContainerPath.contains(QStringLiteral("guimain.rx"), Qt::CaseInsensitive) ? 0 : 1;
-  state.CheckValue =
-      static_cast<std::int16_t>(QRandomGenerator::global()->bounded(kCheckValueLimit));
+  state.Resolution = game.LowResolutionMenu() ? 0 : 1;
+  state.CheckValue = NewCheckValue();
   state.CheckValueCopy = state.CheckValue;
   for (int k = 0; k < kPaletteSize; ++k) {
     state.Counts[static_cast<std::size_t>(k)] = model.BasePalette()[k].Count;

@@ -38,6 +38,9 @@ void PrepareGame(Model& model);
 // A new state file for the game just prepared, with a fresh check value.
 void WriteNewStateFile(const Model& model);
 
+// A fresh check value, 0 to 31999, as the state and style files carry it twice.
+std::int16_t NewCheckValue();
+
 // A later opening takes what preparing found from the state file. Returns the message that
 // refuses the opening, or nothing. A state file of another resolution than the container
 // whose rollback copy the folder keeps is refused, as saving would write into a container that

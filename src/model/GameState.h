@@ -91,6 +91,10 @@ using SlotFlags = std::array<bool, 9>;
 struct GameState {
   QString GameFolder;  // ends in "/"; empty when none is chosen
   QString ContainerPath;
+  // The 800 x 600 menu lives in "guimain.rx"; the state and style files record it so.
+  bool LowResolutionMenu() const {
+    return ContainerPath.contains(QStringLiteral("guimain.rx"), Qt::CaseInsensitive);
+  }
   QString PalettePath;
   QString Edition;     // "ORN", "ZAR", "Unknown" or empty
   QString Resolution;  // "Low" or "High"

@@ -32,6 +32,7 @@
 #include "app/WindowState.h"
 #include "buttons/TextColours.h"
 #include "platform/Twips.h"
+#include "samplegen/Noise.h"
 #include "samplegen/SampleGame.h"
 #include "samplegen/SamplePictures.h"
 
@@ -39,25 +40,6 @@ namespace qor::samplestyles {
 namespace {
 
 // --- Drawing -----------------------------------------------------------------------------------
-
-// A fixed linear congruential sequence, so the pictures are the same on every machine.
-class Sequence {
- public:
-  explicit Sequence(std::uint32_t seed) : m_state(seed) {}
-  std::uint32_t Next() {
-    m_state = m_state * 1664525u + 1013904223u;
-    return m_state >> 8;
-  }
-  // A value in [0, 1).
-  double Unit() { return (Next() % 10000) / 10000.0; }
-  // A value in [-range, range].
-  int Grain(int range) {
-    return static_cast<int>(Next() % static_cast<std::uint32_t>(2 * range + 1)) - range;
-  }
-
- private:
-  std::uint32_t m_state;
-};
 
 int Clamp(double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
 
@@ -150,7 +132,7 @@ QImage SunsetBackground(QSize size) {
 
 QImage SunsetButtons(QSize size) {
   QImage fill(size.width(), 34, QImage::Format_RGB32);
-  Sequence streaks(11);
+  samplegen::Noise streaks(11);
   for (int y = 0; y < fill.height(); ++y) {
     const double t = y / 33.0;
     const int streak = streaks.Grain(6);
@@ -233,7 +215,7 @@ QImage NightValley(QSize size) {
   sky.setColorAt(1.0, QColor(52, 48, 98));
   painter.fillRect(image.rect(), sky);
 
-  Sequence stars(5);
+  samplegen::Noise stars(5);
   for (int i = 0; i < 320; ++i) {
     const QPointF at(w * stars.Unit(), h * 0.7 * stars.Unit() * stars.Unit());
     const int glow = 120 + static_cast<int>(stars.Next() % 136);
@@ -284,7 +266,7 @@ QImage NightValley(QSize size) {
   water.setColorAt(1.0, QColor(6, 8, 22));
   painter.setBrush(water);
   painter.drawRect(QRectF(0, h * 0.86, w, h * 0.14));
-  Sequence ripples(9);
+  samplegen::Noise ripples(9);
   for (int i = 0; i < 24; ++i) {
     const double y = h * (0.87 + 0.12 * ripples.Unit());
     const double spread = (y - h * 0.86) / (h * 0.14);
@@ -296,7 +278,7 @@ QImage NightValley(QSize size) {
   painter.end();
 
   // A little grain, so the few colours the blend leaves the sky dither rather than band.
-  Sequence grain(2);
+  samplegen::Noise grain(2);
   for (int y = 0; y < size.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < size.width(); ++x) {

@@ -16,26 +16,10 @@
 #include <stdexcept>
 
 #include "samplegen/GameFiles.h"
+#include "samplegen/Noise.h"
 
 namespace qor::samplegen {
 namespace {
-
-// A fixed linear congruential sequence, so the pictures are the same on every machine.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : m_state(seed) {}
-  std::uint32_t Next() {
-    m_state = m_state * 1664525u + 1013904223u;
-    return m_state >> 8;
-  }
-  // A value in [-range, range].
-  int Grain(int range) {
-    return static_cast<int>(Next() % static_cast<std::uint32_t>(2 * range + 1)) - range;
-  }
-
- private:
-  std::uint32_t m_state;
-};
 
 QPainterPath Ridge(double width, double height, double base, double amplitude, double waves,
                    double phase) {
