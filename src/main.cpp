@@ -1,16 +1,68 @@
-// The program: the application object and the start-up, then the main window until it closes.
+// The program: the command line, the application object and the start-up, then the main window
+// until it closes.
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QTextStream>
+#include <QTimer>
+#include <optional>
 
 #include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/ProgramFolders.h"
 #include "editor/Startup.h"
 
+namespace {
+
+void NameTheProgram() {
+  QCoreApplication::setApplicationName(QStringLiteral("QorStyleEditor"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QOR_VERSION_TEXT));
+}
+
+// --help, --version and --check-install only print, so they run on a console application and
+// work without a display. Empty when the window is to start.
+std::optional<int> RunPrintingOptions(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  qor::DescribeCommandLine(parser);
+  // Qt's own window options are unknown here; the window's application takes them off.
+  parser.parse(arguments);
+  if (!qor::PrintsOnly(parser)) return std::nullopt;
+
+  QCoreApplication console(argc, argv);
+  NameTheProgram();
+  parser.process(console);  // --help and --version print and end the program here
+  qor::AppState app;
+  QTextStream out(stdout);
+  QTextStream errors(stderr);
+  return qor::CheckInstall(app, qor::FindProgramFolders(QCoreApplication::applicationDirPath()),
+                           out, errors);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const std::optional<int> printed = RunPrintingOptions(argc, argv)) return *printed;
+
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("QorStyleEditor"));
-  QApplication::setApplicationVersion(QStringLiteral(QOR_VERSION_TEXT));
+  NameTheProgram();
+  QGuiApplication::setDesktopFileName(QStringLiteral(QOR_APP_ID));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/program-icon.svg")));
+  QCommandLineParser parser;
+  qor::DescribeCommandLine(parser);
+  parser.process(application);
+  const qor::CommandLineRequest request = qor::ReadCommandLine(parser);
 
   qor::AppState app;
-  const auto window = qor::StartUp(app, QApplication::applicationDirPath());
+  const qor::ProgramFolders folders = qor::FindProgramFolders(QApplication::applicationDirPath());
+  app.Layout = folders.Layout;
+  const auto window = qor::StartUp(app, folders.Data);
+  if (!request.StylePath.isEmpty()) {
+    // Told over the main window once it is painted.
+    QTimer::singleShot(0, window.get(),
+                       [&app, path = request.StylePath] { qor::TakeStyleArgument(app, path); });
+  }
   return application.exec();
 }

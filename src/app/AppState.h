@@ -17,6 +17,11 @@ constexpr int kStatusPanels = 13;
 // The images a status panel can show instead of text.
 enum class StatusImage : int { None = 0, EditionOrn = 1, EditionOther = 2, ColourCounts = 3 };
 
+// Where the program's own files are. Portable: Language/, Help/, Images/ and Styles/ beside
+// the executable, which writes its settings there when it can. Installed: they are read from
+// the prefix's share/ folder, and everything the program writes goes to the user's folders.
+enum class ProgramLayout { Portable, Installed };
+
 class AppState : public Model {
  public:
   CommandStates Commands;
@@ -26,6 +31,10 @@ class AppState : public Model {
 
   // The settings file; when empty it is chosen from ProgramFolder at each access.
   QString SettingsFile;
+  ProgramLayout Layout = ProgramLayout::Portable;
+
+  // A style file named on the command line, offered for import once a game is open.
+  QString StyleToOffer;
 
   UserInterface& Ui() { return m_ui ? *m_ui : m_silent; }
   void SetUserInterface(UserInterface* ui) {

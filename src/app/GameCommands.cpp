@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/CommandLine.h"
 #include "app/EditCommands.h"
 #include "app/Settings.h"
 #include "app/WindowState.h"
@@ -178,6 +179,7 @@ void OpenGame(AppState& app) {
   app.Ui().Pause(50);
   app.Ui().Repaint();
   InitGameView(app);
+  OfferStyleArgument(app);
 }
 
 void SaveToGame(AppState& app) {

@@ -27,7 +27,8 @@ void CloseGameCommand(AppState& app);
 // preparing it and making the rollback copies at its first opening. A first opening writes
 // nothing unless every file and folder it writes can be written, and undoes what it wrote when
 // it fails part way. When the editor's own files refuse the opening but the rollback copies
-// still belong to the game's files, the user is offered to put the originals back.
+// still belong to the game's files, the user is offered to put the originals back. A style
+// named on the command line is offered once a game opened.
 void OpenGame(AppState& app);
 
 // Save to Game: blends when out of date, then writes the style into the game's files.

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "app/ProgramFolders.h"
 #include "app/Settings.h"
 #include "app/WinePrefixes.h"
 #include "gamefiles/GameFolder.h"
@@ -90,7 +91,7 @@ QString BeginFolderChoice(AppState& app, GameFolderChoice& choice) {
     choice.LowResolutionChecked = false;
     choice.HighResolutionChecked = true;
   }
-  if (game.GameFolder.isEmpty()) game.GameFolder = WithTrailingSlash(app.ProgramFolder);
+  if (game.GameFolder.isEmpty()) game.GameFolder = WithTrailingSlash(DefaultGameFolder(app));
   choice.ResolutionVisible = false;
   choice.Ready = true;
   return game.GameFolder;

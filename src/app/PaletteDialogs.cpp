@@ -7,7 +7,6 @@
 namespace qor {
 namespace {
 
-constexpr int kCellTwips = kCellSize * 15 + 60;  // one pitch
 constexpr int kGridInsetTwips = 60;
 // Beyond this a measured frame is taken for a fault of the window system, not a border.
 constexpr int kWidestPlausibleFrame = 64;
@@ -17,8 +16,9 @@ int GridInset() { return PixelsX(kGridInsetTwips); }
 PaletteDialogLayout LayoutBeside(CellGrid grid, int buttonWidth, int frameWidth,
                                  int rightMarginTwips) {
   PaletteDialogLayout layout;
-  layout.Client = QSize(PixelsX(grid.Columns * kCellTwips + 40 + rightMarginTwips) + buttonWidth,
-                        PixelsY(grid.Rows * kCellTwips + 40));
+  const int pitchTwips = grid.CellSize * 15 + 60;
+  layout.Client = QSize(PixelsX(grid.Columns * pitchTwips + 40 + rightMarginTwips) + buttonWidth,
+                        PixelsY(grid.Rows * pitchTwips + 40));
   layout.ControlsLeft = GridExtent(grid).width() + frameWidth;
   return layout;
 }
@@ -27,27 +27,30 @@ const SlotPalette& CurrentPalette(const AppState& app) { return app.Palette(app.
 
 }  // namespace
 
-int CellPitch() { return kCellSize + PixelsX(60); }
+int CellPitch(CellGrid grid) { return grid.CellSize + PixelsX(60); }
 
 QRect CellRect(CellGrid grid, int cell) {
   const int row = cell / grid.Columns;
   const int column = cell % grid.Columns;
-  return QRect(GridInset() + column * CellPitch(), GridInset() + row * CellPitch(), kCellSize,
-               kCellSize);
+  const int pitch = CellPitch(grid);
+  return QRect(GridInset() + column * pitch, GridInset() + row * pitch, grid.CellSize,
+               grid.CellSize);
 }
 
 int CellAt(CellGrid grid, QPoint point) {
   const QPoint inside = point - QPoint(GridInset(), GridInset());
   if (inside.x() < 0 || inside.y() < 0) return -1;
-  const int column = inside.x() / CellPitch();
-  const int row = inside.y() / CellPitch();
+  const int pitch = CellPitch(grid);
+  const int column = inside.x() / pitch;
+  const int row = inside.y() / pitch;
   if (column >= grid.Columns || row >= grid.Rows) return -1;
-  if (inside.x() % CellPitch() >= kCellSize || inside.y() % CellPitch() >= kCellSize) return -1;
+  if (inside.x() % pitch >= grid.CellSize || inside.y() % pitch >= grid.CellSize) return -1;
   return row * grid.Columns + column;
 }
 
 QSize GridExtent(CellGrid grid) {
-  return QSize(grid.Columns * CellPitch(), grid.Rows * CellPitch());
+  const int pitch = CellPitch(grid);
+  return QSize(grid.Columns * pitch, grid.Rows * pitch);
 }
 
 int DialogFrameWidth(const QRect& frame, const QRect& inside) {

@@ -19,10 +19,13 @@ namespace qor {
 
 // --- Cells -----------------------------------------------------------------------------------
 
-// Equal colour cells numbered row by row from the top-left one.
+constexpr int kCellSize = 16;
+
+// Equal square colour cells numbered row by row from the top-left one.
 struct CellGrid {
   int Rows = 0;
   int Columns = 0;
+  int CellSize = kCellSize;  // pixels
   constexpr int Count() const { return Rows * Columns; }
 };
 
@@ -30,11 +33,11 @@ struct CellGrid {
 constexpr CellGrid kPaletteGrid{16, 16};
 // The button shades, eleven to a row; no edition has more than 88.
 constexpr CellGrid kShadeGrid{8, 11};
-
-constexpr int kCellSize = 16;
+// The palette editor shows two palettes side by side, so its cells are smaller.
+constexpr CellGrid kEditPaletteGrid{16, 16, 12};
 
 // The distance from one cell to the next, in pixels: a cell and a 60-twip gap.
-int CellPitch();
+int CellPitch(CellGrid grid = kPaletteGrid);
 
 // Cell's square in the dialog's pixels; the grid starts 60 twips in from the dialog's corner.
 QRect CellRect(CellGrid grid, int cell);

@@ -215,6 +215,12 @@ void SetCanvasColourCommand(AppState& app) {
   ShowNewCanvasColour(app);
 }
 
+void EditColourPaletteCommand(AppState& app) {
+  if (!PictureModeShown(app) || app.Game.CurrentSlot == kButtonsSlot) return;
+  app.Ui().Pause(25);
+  app.Ui().ShowEditPaletteDialog();
+}
+
 void SetTransparentColourCommand(AppState& app) {
   if (!PictureModeShown(app) || !app.Slot(app.Game.CurrentSlot).TransparencyAllowed) return;
   app.Ui().Pause(25);

@@ -31,6 +31,9 @@ bool DropPicture(AppState& app, const QString& path);
 void ReloadPictureCommand(AppState& app);
 void ClearPictureCommand(AppState& app);
 void SetCanvasColourCommand(AppState& app);
+// Edit Colour Palette: the palette editor for the picture shown; the Buttons slot's palette is
+// the game's own and is not edited.
+void EditColourPaletteCommand(AppState& app);
 void SetTransparentColourCommand(AppState& app);
 void ShowColourPaletteCommand(AppState& app);
 

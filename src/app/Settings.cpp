@@ -31,7 +31,9 @@ QString SettingsFileFor(const QString& programFolder, bool programFolderWritable
 QString SettingsFilePath(const AppState& app) {
   if (!app.SettingsFile.isEmpty()) return app.SettingsFile;
   if (app.ProgramFolder.isEmpty()) return {};
-  return SettingsFileFor(app.ProgramFolder, IsWritableFolder(app.ProgramFolder));
+  // An installed program's folder is not the user's even when the user may write it.
+  return SettingsFileFor(app.ProgramFolder, app.Layout == ProgramLayout::Portable &&
+                                                IsWritableFolder(app.ProgramFolder));
 }
 
 QString ReadSetting(const AppState& app, const QString& key) {

@@ -26,8 +26,9 @@ constexpr int kSettingLengthLimit = 254;
 // otherwise in the user's configuration folder (an installed program's folder is not).
 QString SettingsFileFor(const QString& programFolder, bool programFolderWritable);
 
-// The settings file in use: app.SettingsFile when set, else the choice above. Empty while
-// the program's folder is unknown; reads then give the empty text and writes are dropped.
+// The settings file in use: app.SettingsFile when set, else the choice above, which takes an
+// installed program's folder as unwritable. Empty while the program's folder is unknown;
+// reads then give the empty text and writes are dropped.
 QString SettingsFilePath(const AppState& app);
 
 // The value stored under key, or the empty text when the key, section or file is missing.

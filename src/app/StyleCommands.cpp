@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <algorithm>
 
 #include "app/EditCommands.h"
 #include "app/Language.h"
 #include "app/PreviewExport.h"
+#include "app/ProgramFolders.h"
 #include "app/WindowState.h"
 #include "buttons/TextColours.h"
 #include "engine/PictureBuffers.h"
@@ -174,9 +174,11 @@ QString StylesFolder(const AppState& app, bool forWriting) {
   const QString beside = QDir(app.ProgramFolder).filePath(QStringLiteral("Styles"));
   QDir().mkpath(beside);
   const QFileInfo info(beside);
-  if (info.isDir() && (!forWriting || info.isWritable())) return beside;
-  const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-                          .filePath(QStringLiteral("Styles"));
+  if (info.isDir() &&
+      (!forWriting || (info.isWritable() && app.Layout == ProgramLayout::Portable))) {
+    return beside;
+  }
+  const QString own = QDir(UserDataFolder()).filePath(QStringLiteral("Styles"));
   QDir().mkpath(own);
   return own;
 }

@@ -17,8 +17,8 @@ bool SlotGoesIntoStyle(const AppState& app, int n);
 bool SomethingToExport(const AppState& app);
 
 // The folder the style dialogs start in: "Styles" beside the program, where the sample styles
-// are; for writing, the user's own data folder instead when that one cannot be written.
-// Created when missing.
+// are; for writing, the user's own data folder instead when that one cannot be written or the
+// program is installed. Created when missing.
 QString StylesFolder(const AppState& app, bool forWriting);
 
 // The name offered for a new style: the edition and resolution, then entry 66.

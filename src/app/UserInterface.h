@@ -63,6 +63,7 @@ class UserInterface : public UserFeedback {
     return false;
   }
   // The transparent colour and show palette dialogs, modal.
+  virtual void ShowEditPaletteDialog() {}
   virtual void ShowTransparentColourDialog() {}
   virtual void ShowColourPaletteDialog() {}
 

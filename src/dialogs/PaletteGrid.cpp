@@ -7,10 +7,10 @@
 namespace qor {
 namespace {
 
+// The marks keep their distance from the cell's border whatever the cell's size.
 constexpr int kHatchInset = 2;
-constexpr int kHatchSize = 12;
 constexpr int kCircleInset = 4;
-constexpr int kCircleSize = 8;
+constexpr int kFrameWidth = 3;
 
 }  // namespace
 
@@ -25,6 +25,12 @@ void PaletteGrid::SetCells(PaletteCells cells) {
   update();
 }
 
+void PaletteGrid::SetFramedCell(int cell) {
+  if (cell == m_framedCell) return;
+  m_framedCell = cell;
+  update();
+}
+
 QSize PaletteGrid::sizeHint() const { return GridExtent(m_grid); }
 
 int PaletteGrid::ClickableCellAt(QPoint point) const {
@@ -35,9 +41,23 @@ int PaletteGrid::ClickableCellAt(QPoint point) const {
 }
 
 void PaletteGrid::mousePressEvent(QMouseEvent* event) {
-  m_pressedCell =
-      (m_clickButtons & event->button()) ? ClickableCellAt(event->position().toPoint()) : -1;
+  const int cell = ClickableCellAt(event->position().toPoint());
+  m_pressedCell = (m_clickButtons & event->button()) ? cell : -1;
   event->accept();
+  if (cell >= 0) Q_EMIT CellPressed(cell, event->button());
+}
+
+void PaletteGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!m_reportsDoubleClicks) {
+    mousePressEvent(event);
+    return;
+  }
+  m_pressedCell = -1;
+  event->accept();
+  const int cell = ClickableCellAt(event->position().toPoint());
+  if (cell < 0) return;
+  Q_EMIT CellPressed(cell, event->button());
+  if (m_clickButtons & event->button()) Q_EMIT CellDoubleClicked(cell);
 }
 
 void PaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -55,6 +75,8 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
     const PaletteCell& cell = m_cells[static_cast<std::size_t>(k)];
     if (!cell.Visible()) continue;
     const QRect rect = CellRect(m_grid, k);
+    const int hatch = m_grid.CellSize - 2 * kHatchInset;
+    const int circle = m_grid.CellSize - 2 * kCircleInset;
     painter.setPen(QPen(colours.color(QPalette::WindowText), 1));
     painter.setBrush(cell.Greyed ? colours.color(QPalette::Button) : ToQColor(cell.Colour));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -62,17 +84,27 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
       painter.setPen(Qt::NoPen);
       painter.setBrush(QBrush(colours.color(QPalette::Highlight), Qt::DiagCrossPattern));
       painter.drawRect(
-          QRect(rect.topLeft() + QPoint(kHatchInset, kHatchInset), QSize(kHatchSize, kHatchSize)));
+          QRect(rect.topLeft() + QPoint(kHatchInset, kHatchInset), QSize(hatch, hatch)));
     }
     if (cell.Chosen) {
       painter.setRenderHint(QPainter::Antialiasing, true);
       painter.setPen(QPen(colours.color(QPalette::WindowText), 1));
       painter.setBrush(colours.color(QPalette::Light));
-      painter.drawEllipse(QRectF(rect.topLeft() + QPoint(kCircleInset, kCircleInset),
-                                 QSizeF(kCircleSize, kCircleSize))
-                              .adjusted(0.5, 0.5, -0.5, -0.5));
+      painter.drawEllipse(
+          QRectF(rect.topLeft() + QPoint(kCircleInset, kCircleInset), QSizeF(circle, circle))
+              .adjusted(0.5, 0.5, -0.5, -0.5));
       painter.setRenderHint(QPainter::Antialiasing, false);
     }
+  }
+  if (m_framedCell >= 0 && m_framedCell < m_grid.Count()) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours.color(QPalette::Highlight));
+    const QRect rect = CellRect(m_grid, m_framedCell);
+    const QRect inner = rect.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+    painter.drawRect(rect.left(), rect.top(), rect.width(), kFrameWidth);
+    painter.drawRect(rect.left(), inner.bottom() + 1, rect.width(), kFrameWidth);
+    painter.drawRect(rect.left(), inner.top(), kFrameWidth, inner.height());
+    painter.drawRect(inner.right() + 1, inner.top(), kFrameWidth, inner.height());
   }
 }
 

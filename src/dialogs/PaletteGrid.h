@@ -1,7 +1,8 @@
 #pragma once
 // The grid of colour cells the palette dialogs share. It draws the cells it is given (colour,
-// hatched mark for an entry that is not available, circle for a chosen one) and reports a
-// click on an enabled cell; what the click means is up to the dialog's core rules.
+// hatched mark for an entry that is not available, circle for a chosen one, and a frame over
+// one cell) and reports presses and clicks on enabled cells; what they mean is up to the
+// dialog's core rules.
 
 #include <QPushButton>
 #include <QWidget>
@@ -18,6 +19,12 @@ class PaletteGrid : public QWidget {
   PaletteGrid(CellGrid grid, Qt::MouseButtons clickButtons, QWidget* parent);
 
   void SetCells(PaletteCells cells);
+  // The cell under the highlight frame; -1 for none.
+  void SetFramedCell(int cell);
+  int FramedCell() const { return m_framedCell; }
+  // With double-clicks reported, the second press of a double-click is a double-click only;
+  // otherwise it counts as one more click.
+  void SetReportsDoubleClicks(bool reports) { m_reportsDoubleClicks = reports; }
   const PaletteCells& Cells() const { return m_cells; }
   CellGrid Grid() const { return m_grid; }
 
@@ -26,11 +33,15 @@ class PaletteGrid : public QWidget {
  Q_SIGNALS:
   // A press and release on the same enabled cell with one of the click buttons.
   void CellClicked(int cell);
+  // Any press on an enabled cell, whatever the button.
+  void CellPressed(int cell, Qt::MouseButton button);
+  void CellDoubleClicked(int cell);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   // The cell under point when it takes clicks, else -1.
@@ -40,6 +51,8 @@ class PaletteGrid : public QWidget {
   Qt::MouseButtons m_clickButtons;
   PaletteCells m_cells;
   int m_pressedCell = -1;
+  int m_framedCell = -1;
+  bool m_reportsDoubleClicks = false;
 };
 
 // The window a dialog is placed against: the outermost one above owner, which for a dialog

@@ -27,16 +27,13 @@
 #include "dialogs/GameFolderDialog.h"
 #include "dialogs/SettingsDialog.h"
 #include "dialogs/ShadePickDialog.h"
+#include "dialogs/EditPaletteDialog.h"
 #include "dialogs/ShowPaletteDialog.h"
 #include "dialogs/TransparentColourDialog.h"
 #include "editor/MessagePrompt.h"
 
 namespace qor {
 namespace {
-
-// The commands whose dialogs and rules come with later work; until then they say so with the
-// beep instead of doing nothing.
-constexpr Action kComingLater[] = {Action::EditColourPalette};
 
 // The commands that work on the game's files for a while without showing a busy text: the
 // window shows the wait cursor while they run.
@@ -119,6 +116,7 @@ void MainWindow::WireCommands() {
   wire(Action::ReloadPicture, [this] { ReloadPictureCommand(m_app); });
   wire(Action::ClearPicture, [this] { ClearPictureCommand(m_app); });
   wire(Action::SetCanvasColour, [this] { SetCanvasColourCommand(m_app); });
+  wire(Action::EditColourPalette, [this] { EditColourPaletteCommand(m_app); });
   wire(Action::SetTransparentColour, [this] { SetTransparentColourCommand(m_app); });
   wire(Action::ShowColourPalette, [this] { ShowColourPaletteCommand(m_app); });
   wire(Action::FillCanvas, [this] { FillCanvasCommand(m_app); });
@@ -139,7 +137,6 @@ void MainWindow::WireCommands() {
   wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
   wire(Action::HelpIndex, [this] { ShowHelp(HelpTopic::Index); });
   wire(Action::HelpSearch, [this] { ShowHelp(HelpTopic::Search); });
-  for (const Action later : kComingLater) wire(later, [this] { Beep(); });
   actions.SetModeHandler(
       [this](EditorMode mode) { RunCommand([this, mode] { SwitchMode(m_app, mode); }); });
 
@@ -416,6 +413,11 @@ bool MainWindow::OpenAddress(const QString& address) {
 void MainWindow::ShowSettingsDialog() {
   SettingsDialog dialog(m_app, this);
   Pause(25);
+  dialog.exec();
+}
+
+void MainWindow::ShowEditPaletteDialog() {
+  EditPaletteDialog dialog(m_app, this);
   dialog.exec();
 }
 

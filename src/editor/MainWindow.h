@@ -45,6 +45,7 @@ class MainWindow : public QMainWindow, public UserInterface {
   PackedColour AskColour(PackedColour colour) override;
   bool OpenAddress(const QString& address) override;
   ShadeChoice PickShade(const QString& selectedColor) override;
+  void ShowEditPaletteDialog() override;
   void ShowTransparentColourDialog() override;
   void ShowColourPaletteDialog() override;
   void ClearView() override;

@@ -139,6 +139,9 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
     /* 121 */ "This style was created from a different Game Version, import procedure is aborted.",
     /* 122 */ "Germany",
     /* 123 */ "Save Preview as &PNG...",
+    /* 124 */ "Import the style \"%1\" into this game?",
+    /* 125 */ "\"%1\" is not a Qor menu style file.",
+    /* 126 */ "The style file \"%1\" cannot be found or read.",
 };
 // clang-format on
 

@@ -147,6 +147,10 @@ enum class TextId : int {
 
   // Added texts, English until a language file carries them.
   SavePreviewAsPng = 123,  // "Save Preview as &PNG..."
+  // A style file named on the command line; %1 is the file.
+  ImportStyleArgument = 124,  // "Import the style \"%1\" into this game?"
+  NotAStyleFile = 125,        // "\"%1\" is not a Qor menu style file."
+  StyleFileUnreadable = 126,  // "The style file \"%1\" cannot be found or read."
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

@@ -104,6 +104,7 @@ class FolderDialogUi : public ScriptedUi {
     if (buttonTextScript) buttonTextScript(colours);
   }
   void ShowColourPaletteDialog() override { ++paletteDialogs; }
+  void ShowEditPaletteDialog() override { ++editPaletteDialogs; }
 
   QString folder;
   QString resolution;  // "Low", "High" or empty for the dialog's own choice
@@ -130,6 +131,7 @@ class FolderDialogUi : public ScriptedUi {
   // script confirms.
   std::function<void(ButtonTextColours&)> buttonTextScript;
   int paletteDialogs = 0;
+  int editPaletteDialogs = 0;
   int dialogs = 0;
   int layouts = 0;
   int windowCloses = 0;

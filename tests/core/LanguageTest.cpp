@@ -97,7 +97,8 @@ TEST_F(LanguageTest, ACompleteFileFillsEntries3To122) {
   };
   QList<QByteArray> longer = LanguageLines("English");
   longer.append("Vorschau als PNG speichern...");
-  longer.append("line 125 is ignored");
+  while (longer.size() < kLanguageEntries) longer.append("a later added text");
+  longer.append("the line past the table is ignored");
   const QString english = BuiltinText(TextId::SavePreviewAsPng);
   const Case cases[] = {
       {"line feeds", Joined(LanguageLines("English")), english},

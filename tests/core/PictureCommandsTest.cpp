@@ -127,6 +127,24 @@ TEST_F(PictureCommandsTest, DecorationOpensTheTransparentDialogUnlessSwitchedOff
   EXPECT_EQ(ui.transparentDialogs, 1);
 }
 
+TEST_F(PictureCommandsTest, PaletteEditorOpensForEveryPictureButTheButtons) {
+  const struct {
+    EditorMode mode;
+    bool opens;
+  } cases[] = {{EditorMode::Background, true},
+               {EditorMode::Buttons, false},
+               {EditorMode::Logo, true},
+               {EditorMode::LeftDecoration, true},
+               {EditorMode::RightDecoration, true},
+               {EditorMode::Preview, false}};
+  for (const auto& c : cases) {
+    Show(c.mode);
+    const int before = ui.editPaletteDialogs;
+    EditColourPaletteCommand(app);
+    EXPECT_EQ(ui.editPaletteDialogs - before, c.opens ? 1 : 0) << static_cast<int>(c.mode);
+  }
+}
+
 TEST_F(PictureCommandsTest, ReloadBringsBackTheGamesPicture) {
   Show(EditorMode::LeftDecoration);
   const PictureBuffer game = app.Buffer(4);

@@ -9,8 +9,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "app/PaletteDialogs.h"
+#include "dialogs/EditPaletteDialog.h"
 #include "dialogs/ShadePickDialog.h"
 #include "dialogs/ShowPaletteDialog.h"
 #include "dialogs/TransparentColourDialog.h"
@@ -284,5 +287,157 @@ TEST_F(PaletteDialogsViewTest, ShadePickCancelAndEscapeEmptyTheCloseButtonKeeps)
   }
 }
 
+// --- Edit colour palette ---------------------------------------------------------------------
+
+class EditPaletteViewTest : public PaletteDialogsViewTest {
+ protected:
+  // Base entries the right grid offers, from 10 on.
+  std::vector<int> Targets(const EditPaletteDialog& dialog) const {
+    std::vector<int> targets;
+    for (int t = 10; t < kPaletteSize; ++t) {
+      if (dialog.Edit().CanTarget(t)) targets.push_back(t);
+    }
+    return targets;
+  }
+  PackedColour Base(int t) const { return fx.app.BasePalette()[t].Colour; }
+  PackedColour Shown(int entry) const {
+    const RgbQuad quad = fx.app.Buffer(slot).Colours()[static_cast<std::size_t>(entry)];
+    return PackColour(quad.Red, quad.Green, quad.Blue);
+  }
+  static void DoubleClickCell(PaletteGrid* grid, int cell) {
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, CellRect(grid->Grid(), cell).center());
+  }
+  int PendingEntries() const {
+    int pending = 0;
+    for (const ColourEntry& entry : fx.app.Palette(slot).Entries) pending += entry.Map >= 0;
+    return pending;
+  }
+};
+
+TEST_F(EditPaletteViewTest, ClicksChooseBothSidesAndChangeOrADoubleClickReplaces) {
+  EditPaletteDialog dialog(fx.app, &owner);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Qor Style Editor - Edit Palette"));
+  const std::vector<int> targets = Targets(dialog);
+  ASSERT_GE(targets.size(), 2u);
+  auto* change = Control<QPushButton>(dialog, "changeButton");
+  auto* undo = Control<QPushButton>(dialog, "undoButton");
+  EXPECT_EQ(change->toolTip(), QStringLiteral("Change Colour"));
+  EXPECT_EQ(undo->toolTip(), QStringLiteral("Undo"));
+  EXPECT_FALSE(change->isEnabled());
+  EXPECT_FALSE(undo->isEnabled());
+  // Unused entries of the picture take no click.
+  ClickCell(dialog.CurrentGrid(), 150);
+  EXPECT_EQ(dialog.Edit().SelectedEntry(), -1);
+
+  ClickCell(dialog.CurrentGrid(), 5);
+  ClickCell(dialog.BaseGrid(), targets[0]);
+  EXPECT_EQ(dialog.CurrentGrid()->FramedCell(), 5);
+  EXPECT_EQ(dialog.BaseGrid()->FramedCell(), targets[0]);
+  EXPECT_EQ(Control<QLabel>(dialog, "newSwatch")->palette().color(QPalette::Window),
+            ToQColor(Base(targets[0])));
+  ASSERT_TRUE(change->isEnabled());
+  QTest::mouseClick(change, Qt::LeftButton);
+  EXPECT_EQ(fx.app.Palette(slot)[5].Map, targets[0]);
+  EXPECT_EQ(Shown(5), Base(targets[0]));
+  EXPECT_EQ(PixelOfCell(dialog.CurrentGrid(), 5, {3, 3}), ToQColor(Base(targets[0])));
+  EXPECT_FALSE(change->isEnabled());
+  EXPECT_TRUE(undo->isEnabled());
+
+  // A right click on a cell chooses nothing.
+  ClickCell(dialog.CurrentGrid(), 9, Qt::RightButton);
+  EXPECT_EQ(dialog.Edit().SelectedEntry(), 5);
+
+  // A double-click on the right replaces at once, and leaves Change Colour off.
+  ClickCell(dialog.CurrentGrid(), 9);
+  DoubleClickCell(dialog.BaseGrid(), targets[1]);
+  EXPECT_EQ(fx.app.Palette(slot)[9].Map, targets[1]);
+  EXPECT_FALSE(change->isEnabled());
+  EXPECT_EQ(dialog.Edit().UndoList(), (std::vector<int>{5, 9}));
+  EXPECT_TRUE(dialog.CurrentGrid()->Cells()[9].Chosen);
+
+  // A double-click on the left gives the entry back its colour; Undo then goes back from 9.
+  DoubleClickCell(dialog.CurrentGrid(), 5);
+  EXPECT_EQ(fx.app.Palette(slot)[5].Map, -1);
+  EXPECT_EQ(Shown(5), fx.app.Palette(slot)[5].Colour);
+  QTest::mouseClick(undo, Qt::LeftButton);
+  EXPECT_EQ(fx.app.Palette(slot)[9].Map, -1);
+  EXPECT_EQ(dialog.CurrentGrid()->FramedCell(), 9);
+  EXPECT_TRUE(undo->isEnabled()) << "5 stays on the list";
+  QTest::mouseClick(undo, Qt::LeftButton);
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(PendingEntries(), 0);
+}
+
+TEST_F(EditPaletteViewTest, OkKeepsTheNewColoursAndNoPixelChanges) {
+  EditPaletteDialog dialog(fx.app, &owner);
+  dialog.show();
+  const int target = Targets(dialog).front();
+  ClickCell(dialog.CurrentGrid(), 7);
+  DoubleClickCell(dialog.BaseGrid(), target);
+  // The replacement sent the focus to OK, so Enter confirms.
+  EXPECT_EQ(dialog.focusWidget(), Control<QPushButton>(dialog, "okButton"));
+  QTest::keyClick(&dialog, Qt::Key_Return);
+
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(fx.app.Palette(slot)[7].Colour, Base(target));
+  EXPECT_EQ(PendingEntries(), 0);
+  const PictureBuffer& picture = fx.app.Buffer(slot);
+  EXPECT_TRUE(std::equal(picture.Bits(), picture.Bits() + picture.ImageSize(), original.Bits()));
+  EXPECT_TRUE(fx.app.Game.PictureChanged[static_cast<std::size_t>(slot)]);
+  EXPECT_TRUE(fx.app.Game.BlendNeeded);
+}
+
+// Cancel, the window's close button and Escape all drop every replacement, Auto Change's too;
+// Escape never runs Auto Change.
+TEST_F(EditPaletteViewTest, CancelCloseAndEscapeBringBackEveryColour) {
+  const struct {
+    const char* way;
+    void (*leave)(EditPaletteDialog&);
+  } ways[] = {
+      {"Cancel",
+       [](EditPaletteDialog& dialog) {
+         QTest::mouseClick(Control<QPushButton>(dialog, "cancelButton"), Qt::LeftButton);
+       }},
+      {"close button", [](EditPaletteDialog& dialog) { dialog.close(); }},
+      {"Escape", [](EditPaletteDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+  };
+  const ColourTable before = fx.app.Buffer(slot).Colours();
+  for (const auto& way : ways) {
+    EditPaletteDialog dialog(fx.app, &owner);
+    dialog.show();
+    QTest::mouseClick(Control<QPushButton>(dialog, "autoChangeButton"), Qt::LeftButton);
+    ASSERT_EQ(PendingEntries(), kUsedEntries - 1) << way.way << ": every used entry but 0";
+    EXPECT_NE(fx.app.Buffer(slot).Colours(), before) << way.way;
+    way.leave(dialog);
+
+    EXPECT_FALSE(dialog.isVisible()) << way.way;
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << way.way;
+    EXPECT_EQ(PendingEntries(), 0) << way.way;
+    EXPECT_EQ(fx.app.Buffer(slot).Colours(), before) << way.way;
+    EXPECT_FALSE(fx.app.Game.PictureChanged[static_cast<std::size_t>(slot)]) << way.way;
+  }
+  EditPaletteDialog dialog(fx.app, &owner);
+  dialog.show();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(PendingEntries(), 0);
+}
+
+TEST_F(EditPaletteViewTest, PlacedAgainstTheMainWindowWithEveryControlInside) {
+  const int frame = DialogFrameWidth(owner.frameGeometry(), owner.geometry());
+  EditPaletteDialog dialog(fx.app, &owner);
+  EXPECT_EQ(dialog.pos(), PaletteDialogPosition(owner.frameGeometry(), dialog.width() + frame));
+  const QRect right = dialog.BaseGrid()->geometry();
+  for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const std::string name = child->objectName().toStdString();
+    EXPECT_TRUE(dialog.rect().contains(child->geometry())) << name;
+    if (qobject_cast<QPushButton*>(child) || child->objectName().endsWith(u"Swatch")) {
+      EXPECT_GT(child->x(), right.right()) << name;
+    }
+  }
+  EXPECT_FALSE(dialog.CurrentGrid()->geometry().intersects(right));
+}
 }  // namespace
 }  // namespace qor

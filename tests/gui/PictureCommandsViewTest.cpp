@@ -1,6 +1,6 @@
 // The picture commands through the real window on a generated game: the real file dialog,
 // the colour dialogs, the transparent colour dialog after a decoration is loaded, clearing,
-// reloading and a dropped file.
+// reloading, a dropped file and the palette editor.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,15 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
 #include "WindowTestSupport.h"
+#include "dialogs/EditPaletteDialog.h"
 #include "dialogs/ShadePickDialog.h"
 #include "dialogs/TransparentColourDialog.h"
+#include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "platform/DibBlit.h"
 #include "platform/Twips.h"
@@ -96,6 +99,43 @@ TEST_F(PictureCommandsViewTest, LoadPictureThroughTheFileDialogForEveryKindOfSlo
   LoadThroughDialog(*window, Png(QStringLiteral("crest.png"), 40, 50));
   EXPECT_EQ(app.Buffer(4).Width(), 40);
   EXPECT_EQ(transparentDialogs, 1);
+}
+
+// The palette editor from the window: Auto Change and OK give the Background's colours the
+// nearest game colours; the view shows them and Save to Game has something to save. The
+// Buttons' palette is the game's own and is not offered.
+TEST_F(PictureCommandsViewTest, EditColourPaletteAutoChangeAndOkOnTheBackground) {
+  auto window = OpenGame();
+  LoadThroughDialog(*window, Png(QStringLiteral("hills.png"), 60, 40));
+  const PictureBuffer loaded = app.Buffer(1);
+  int dialogs = 0;
+  AnswerNext<EditPaletteDialog>(
+      window.get(),
+      [](EditPaletteDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("autoChangeButton")),
+                          Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
+      },
+      &dialogs);
+  Trigger(*window, Action::EditColourPalette);
+  ASSERT_EQ(dialogs, 1);
+
+  const SlotPalette& palette = app.Palette(1);
+  const SlotPalette& base = app.BasePalette();
+  for (int t = 1; t < 6; ++t) {
+    const int nearest = NearestColour(base, palette[t].Colour, 0, EntryReserved, 1);
+    EXPECT_GT(nearest, 1) << "entry " << t << " took a colour of the game palette";
+    EXPECT_EQ(palette[t].Map, -1);
+  }
+  EXPECT_TRUE(std::equal(loaded.Bits(), loaded.Bits() + loaded.ImageSize(), app.Buffer(1).Bits()));
+  const PackedColour first = palette[app.Buffer(1).At(0, 0)].Colour;
+  EXPECT_EQ(window->View()->Selection()->Rendered().pixel(0, 0),
+            qRgb(RedOf(first), GreenOf(first), BlueOf(first)));
+  EXPECT_TRUE(window->Actions()->Get(Action::SaveToGame)->isEnabled());
+
+  window->Actions()->ModeButton(EditorMode::Buttons)->trigger();
+  EXPECT_FALSE(window->Actions()->Get(Action::EditColourPalette)->isEnabled());
 }
 
 TEST_F(PictureCommandsViewTest, ClearAndReloadOnADecoration) {

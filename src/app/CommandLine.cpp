@@ -1,0 +1,186 @@
+#include "app/CommandLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QUrl>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "app/StyleCommands.h"
+#include "model/Messages.h"
+#include "platform/GamePath.h"
+#include "style/StyleFile.h"
+
+namespace qor {
+namespace {
+
+const QString kCheckInstallOption = QStringLiteral("check-install");
+
+// Prints the messages the language code shows, and remembers that one came.
+class ConsoleInterface final : public UserInterface {
+ public:
+  explicit ConsoleInterface(QTextStream& errors) : m_errors(errors) {}
+
+  MessageResult ShowMessage(const QString& text, MessageStyle) override {
+    m_errors << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    ++messages;
+    return MessageResult::Ok;
+  }
+  void ShowBusy(const QString&) override {}
+  void HideBusy() override {}
+
+  int messages = 0;
+
+ private:
+  QTextStream& m_errors;
+};
+
+// The header's lengths and sizes against each other and the file's length, as the reader
+// takes them: without pictures the file ends with the header and both stored lengths are 0;
+// with pictures the stored lengths are one less than the real ones and the packed stream
+// and palette fill the rest of the file exactly.
+bool IsStyleHeader(const QByteArray& header, qint64 fileSize) {
+  if (header.size() < StyleFile::kHeaderSize) return false;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(header.constData());
+  const auto int16 = [data](int offset) { return qFromLittleEndian<std::int16_t>(data + offset); };
+  const auto int32 = [data](int offset) { return qFromLittleEndian<std::int32_t>(data + offset); };
+  if (int16(StyleFile::kCheckOffset) != int16(StyleFile::kCheckCopyOffset) ||
+      data[StyleFile::kEditionOffset] > 1 || data[StyleFile::kResolutionOffset] > 1) {
+    return false;
+  }
+  std::int64_t pixels = 0;
+  for (int i = 0; i < StyleFile::kSlotCount; ++i) {
+    const StyleSlotSize size{int16(StyleFile::kSlotSizesOffset + 4 * i),
+                             int16(StyleFile::kSlotSizesOffset + 4 * i + 2)};
+    if (!size.InFile() && !(size.Height == -1 && size.Width == -1)) return false;
+    pixels += size.PixelCount();
+  }
+  const std::int64_t packed = int32(StyleFile::kPackedLengthOffset);
+  const std::int64_t unpacked = int32(StyleFile::kUnpackedLengthOffset);
+  if (fileSize == StyleFile::kHeaderSize) return packed == 0 && unpacked == 0 && pixels == 0;
+  return packed >= 0 && unpacked + 1 == pixels &&
+         fileSize == StyleFile::kHeaderSize + packed + 1 + StyleFile::kPaletteBytes;
+}
+
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+}  // namespace
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+  parser.setApplicationDescription(
+      QStringLiteral("Qor Style Editor: edits the main-menu graphics of the strategy game Qor."));
+  // Qt's own window options are single-dash words; read as letters, "-reverse" would be -v.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOption(QCommandLineOption(
+      kCheckInstallOption,
+      QStringLiteral("Checks that the program finds its language and help files, prints the "
+                     "folders it reads from and writes to, and exits: 0 when all is there.")));
+  parser.addPositionalArgument(
+      QStringLiteral("style"),
+      QStringLiteral("A style file (.ysl), offered for import once a game is open."),
+      QStringLiteral("[style]"));
+}
+
+bool PrintsOnly(const QCommandLineParser& parser) {
+  static const QStringList printing = {QStringLiteral("h"),        QStringLiteral("help"),
+                                       QStringLiteral("help-all"), QStringLiteral("v"),
+                                       QStringLiteral("version"),  kCheckInstallOption};
+  const QStringList given = parser.optionNames();
+  return std::any_of(given.begin(), given.end(),
+                     [](const QString& name) { return printing.contains(name); });
+}
+
+CommandLineRequest ReadCommandLine(const QCommandLineParser& parser) {
+  CommandLineRequest request;
+  request.CheckInstall = parser.isSet(kCheckInstallOption);
+  const QStringList positional = parser.positionalArguments();
+  if (!positional.isEmpty()) {
+    // Some launchers hand over a file:// address instead of a path.
+    const QUrl url(positional.first());
+    const QString path = url.isLocalFile() ? url.toLocalFile() : positional.first();
+    request.StylePath = QFileInfo(path).absoluteFilePath();
+  }
+  return request;
+}
+
+StyleFileCheck CheckStyleFile(const QString& path) {
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    return StyleFileCheck::Unreadable;
+  }
+  const QByteArray header = file.read(StyleFile::kHeaderSize);
+  return IsStyleHeader(header, file.size()) ? StyleFileCheck::Style : StyleFileCheck::NotAStyle;
+}
+
+void TakeStyleArgument(AppState& app, const QString& path) {
+  app.StyleToOffer.clear();
+  switch (CheckStyleFile(path)) {
+    case StyleFileCheck::Style:
+      app.StyleToOffer = path;
+      return;
+    case StyleFileCheck::Unreadable:
+      ShowMessage(app, app.Language[TextId::StyleFileUnreadable].arg(Shown(path)),
+                  MessageStyle::Exclamation);
+      return;
+    case StyleFileCheck::NotAStyle:
+      ShowMessage(app, app.Language[TextId::NotAStyleFile].arg(Shown(path)),
+                  MessageStyle::Exclamation);
+      return;
+  }
+}
+
+void OfferStyleArgument(AppState& app) {
+  if (app.StyleToOffer.isEmpty() || !app.Game.GameOpen) return;
+  const QString path = std::exchange(app.StyleToOffer, QString());
+  const QString question =
+      app.Language[TextId::ImportStyleArgument].arg(QFileInfo(path).fileName());
+  if (ShowMessage(app, question, MessageStyle::QuestionYesNo) == MessageResult::Yes) {
+    ImportStyle(app, path);
+  }
+}
+
+int CheckInstall(AppState& app, const ProgramFolders& folders, QTextStream& out,
+                 QTextStream& errors) {
+  ConsoleInterface console(errors);
+  app.SetUserInterface(&console);
+  const auto detach = qScopeGuard([&app] { app.SetUserInterface(nullptr); });
+
+  // As the start-up takes them.
+  app.ProgramFolder = folders.Data;
+  app.Layout = folders.Layout;
+  if (app.SettingsFile.isEmpty()) app.SettingsFile = SettingsFilePath(app);
+  InitLanguage(app);
+
+  const bool installed = folders.Layout == ProgramLayout::Installed;
+  const QString language = LanguageName(app, app.Language.CurrentIndex);
+  out << "Layout: " << (installed ? "installed" : "portable") << '\n';
+  out << "Reads from: " << Shown(app.ProgramFolder) << '\n';
+  out << "Language: " << language << ", " << Shown(LanguageFilePath(app, language)) << '\n';
+  out << "Help: " << Shown(app.Language.HelpFile) << '\n';
+  out << "Settings: " << Shown(app.SettingsFile) << '\n';
+  out << "Styles from: " << Shown(StylesFolder(app, false)) << '\n';
+  out << "Styles to: " << Shown(StylesFolder(app, true)) << '\n';
+  if (installed) out << "User data: " << Shown(UserDataFolder()) << '\n';
+  out.flush();
+
+  // A language file that could not be read was told, and left no help file chosen.
+  bool complete = console.messages == 0 && !app.Language.HelpFile.isEmpty();
+  if (complete && !FileExists(app.Language.HelpFile)) {
+    errors << "The help file " << Shown(app.Language.HelpFile) << " is missing.\n";
+    complete = false;
+  }
+  if (!complete)
+    errors << "The installation in " << Shown(app.ProgramFolder) << " is incomplete.\n";
+  errors.flush();
+  return complete ? 0 : 1;
+}
+
+}  // namespace qor
