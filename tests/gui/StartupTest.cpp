@@ -10,11 +10,16 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "app/Placement.h"
 #include "app/Settings.h"
+#include "app/SettingsCommands.h"
+#include "engine/Colours.h"
 #include "dialogs/SplashScreen.h"
 #include "editor/Startup.h"
 #include "model/BuiltinTexts.h"
@@ -154,5 +159,68 @@ INSTANTIATE_TEST_SUITE_P(Languages, StartupTest, ::testing::ValuesIn(Cases()),
                            return std::string(param.param.name);
                          });
 
+
+// A settings file with nonsense in every key the program reads: the program starts silently
+// with the defaults, and closing it rewrites only the window's placement.
+TEST(StartupSettings, NonsenseInEveryKeyStartsWithTheDefaultsAndIsLeftAlone) {
+  test::TempFolder folder;
+  QDir().mkpath(folder.File(QStringLiteral("Language")));
+  QFile english(folder.File(QStringLiteral("Language/English.lng")));
+  ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+  english.write(LanguageFile("English", QStringLiteral("&Open Game")));
+  english.close();
+
+  AppState app;
+  app.SettingsFile = folder.File(kSettingsFileName);
+  const QString endless(5000, QLatin1Char('9'));
+  const std::vector<std::pair<QString, QString>> nonsense = {
+      {QStringLiteral("Language"), QStringLiteral("zwei")},
+      {QStringLiteral("GamePath"), QStringLiteral("\u0001::?*|/no/such/game")},
+      {QStringLiteral("GameVersion"), QStringLiteral("XYZ\u00e9")},
+      {QStringLiteral("Resolution"), QStringLiteral("Medium")},
+      {kDisplayTransparentKey, QStringLiteral("red")},
+      {kAutoTileKey, QStringLiteral("maybe")},
+      {kAutoSetTransparentKey, QStringLiteral("1")},
+      {QStringLiteral("Images"), QStringLiteral("/no/such/pictures/\u007f")},
+      {QStringLiteral("Textures"), QStringLiteral("::")},
+      {QStringLiteral("ClientState"), QStringLiteral("huge")},
+      {QStringLiteral("ClientTop"), QStringLiteral("-9e99")},
+      {QStringLiteral("ClientLeft"), QStringLiteral("abc")},
+      {QStringLiteral("ClientWidth"), endless},
+      {QStringLiteral("ClientHeight"), QStringLiteral("-0")},
+  };
+  for (const auto& [key, value] : nonsense) WriteSetting(app, key, value);
+  BoxCatcher catcher;
+
+  std::unique_ptr<MainWindow> window = StartUp(app, folder.Path().chopped(1), 0);
+
+  EXPECT_TRUE(catcher.boxes.empty());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(app.Language.CurrentIndex, 0);
+  // The default size, give or take the frame a window system without decorations reports.
+  const QSize size = window->frameGeometry().size();
+  EXPECT_LE(std::abs(size.width() - DefaultWindowSize().width()), 8);
+  EXPECT_LE(std::abs(size.height() - DefaultWindowSize().height()), 8);
+  const EditorSettings settings = ReadEditorSettings(app);
+  EXPECT_EQ(settings.DisplayTransparent, kDefaultDisplayTransparent);
+  // Follow-ups are on only for "True" or nothing at all.
+  EXPECT_FALSE(settings.AutoTile);
+  EXPECT_FALSE(settings.AutoSetTransparent);
+
+  window->close();
+  window.reset();
+  QApplication::processEvents();
+  EXPECT_TRUE(catcher.boxes.empty());
+  for (const auto& [key, value] : nonsense) {
+    if (key.startsWith(u"Client")) {
+      bool number = false;
+      ReadSetting(app, key).toInt(&number);
+      EXPECT_TRUE(number) << key.toStdString() << " holds the placement on closing";
+    } else {
+      EXPECT_EQ(ReadSetting(app, key), value.left(kSettingLengthLimit)) << key.toStdString();
+    }
+  }
+}
 }  // namespace
 }  // namespace qor
