@@ -108,6 +108,13 @@ class PaletteEditTest : public ::testing::Test {
   }
 
   const SlotPalette& Palette() const { return app.Palette(app.Game.CurrentSlot); }
+  void ExpectPaletteAsOpened() const {
+    for (int t = 0; t < kPaletteSize; ++t) {
+      EXPECT_TRUE(SameEntry(Palette()[t], originalPalette[t])) << "entry " << t;
+    }
+    EXPECT_FALSE(app.Game.PictureChanged[kLogoSlot]);
+    EXPECT_FALSE(app.Game.BlendNeeded);
+  }
   const PictureBuffer& Picture() const { return app.Buffer(app.Game.CurrentSlot); }
   PackedColour Base(int t) const { return app.BasePalette()[t].Colour; }
   PackedColour Shown(int entry) const {
@@ -334,10 +341,8 @@ TEST_F(PaletteEditTest, OkWithoutAReplacementChangesNothing) {
   ReplaceBy(edit, 5, 30);
   RestoreByDoubleClick(edit, 5);
   edit.Ok();
-  for (int t = 0; t < kPaletteSize; ++t) EXPECT_TRUE(SameEntry(Palette()[t], originalPalette[t]));
-  EXPECT_FALSE(app.Game.PictureChanged[kLogoSlot]);
+  ExpectPaletteAsOpened();
   EXPECT_FALSE(app.Game.PictureChanged[0]);
-  EXPECT_FALSE(app.Game.BlendNeeded);
 }
 
 TEST_F(PaletteEditTest, CancelAfterAutoChangeBringsBackEveryColour) {
@@ -345,11 +350,9 @@ TEST_F(PaletteEditTest, CancelAfterAutoChangeBringsBackEveryColour) {
   ReplaceBy(edit, 0, 40);
   edit.AutoChange();
   edit.Cancel();
-  for (int t = 0; t < kPaletteSize; ++t) EXPECT_TRUE(SameEntry(Palette()[t], originalPalette[t]));
+  ExpectPaletteAsOpened();
   EXPECT_EQ(ui.shown.back(), original.Colours());
   EXPECT_EQ(PixelsOf(Picture()), PixelsOf(original));
-  EXPECT_FALSE(app.Game.PictureChanged[kLogoSlot]);
-  EXPECT_FALSE(app.Game.BlendNeeded);
 }
 
 TEST(PaletteEditLayout, FollowsTheCellPitchAndTheAutoChangeText) {
