@@ -364,6 +364,23 @@ void BM_ImportColumnOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportColumnOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Of those, the count of the entries in use alone, over pictures just written: what RemapDIB
+// spends on the import's pictures.
+void BM_ImportCountEntries(benchmark::State& state) {
+  StyleGame& g = Game();
+  ImportStyle(g.app, g.style);
+  for (auto _ : state) {
+    for (const int n : kStyleSlots) {
+      PictureBuffer& picture = g.app.Buffer(n);
+      // Reaching the pixels for writing forgets the count, as writing them does.
+      benchmark::DoNotOptimize(picture.Bits());
+      benchmark::DoNotOptimize(picture.CountEntries().data());
+    }
+  }
+  Counters(state, g);
+}
+BENCHMARK(BM_ImportCountEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The preview mode switch that ends the import.
 void BM_SwitchToPreview(benchmark::State& state) {
   StyleGame& g = Game();

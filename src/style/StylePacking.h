@@ -32,6 +32,20 @@ bool UnpackStylePixels(std::span<const std::uint8_t> packed, std::uint8_t escape
 std::optional<std::vector<std::uint8_t>> UnpackStylePixels(std::span<const std::uint8_t> packed,
                                                            std::uint8_t escape, std::size_t length);
 
+namespace detail {
+// The unpacking behind UnpackStylePixels, open to tests. UnpackItems goes item by item from
+// packed byte i and pixel o to the end, with every check. UnpackBulk, where
+// BulkUnpackAvailable says the processor has it, takes whole items from the start of the
+// stream, a few thousand bytes at a time, while both buffers have room for its wide copies;
+// it returns where it stopped in the stream and sets o to the pixels written, and leaves the
+// rest and every check to UnpackItems.
+bool UnpackItems(const std::uint8_t* in, std::size_t size, std::uint8_t escape, std::uint8_t* out,
+                 std::size_t length, std::size_t i, std::size_t o);
+bool BulkUnpackAvailable();
+std::size_t UnpackBulk(const std::uint8_t* in, std::size_t size, std::uint8_t escape,
+                       std::uint8_t* out, std::size_t length, std::size_t& o);
+}  // namespace detail
+
 // How many bytes the stream unpacks to, without unpacking it; nothing when its last escape
 // item is cut off.
 std::optional<std::int64_t> UnpackedStyleLength(std::span<const std::uint8_t> packed,

@@ -6,7 +6,9 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/Dib.h"
@@ -212,6 +214,114 @@ TEST(StylePackingTest, RefusesStreamsThatDoNotFillTheLengthExactly) {
   EXPECT_EQ(UnpackedStyleLength(cut.Span(), 0), std::nullopt);
   const ExactCopy whole(Bytes{1, 0, 7, 9, 2});
   EXPECT_EQ(UnpackedStyleLength(whole.Span(), 0), 12);
+}
+
+// The unpacking byte by byte, to hold the wide one against.
+std::optional<Bytes> UnpackByteByByte(const Bytes& packed, std::uint8_t escape,
+                                      std::size_t length) {
+  Bytes pixels;
+  for (std::size_t i = 0; i < packed.size();) {
+    if (packed[i] != escape) {
+      pixels.push_back(packed[i++]);
+      continue;
+    }
+    if (packed.size() - i < 3) return std::nullopt;
+    pixels.insert(pixels.end(), std::size_t{packed[i + 2]} + 1, packed[i + 1]);
+    i += 3;
+  }
+  if (pixels.size() != length) return std::nullopt;
+  return pixels;
+}
+
+// Literal stretches of every length from 0 to 130 between items of every run length, so that
+// items start at every offset of a block and of the unpacked wide steps, past the 4096-byte
+// parts the escape bytes are marked in; with escape bytes among the values of items.
+Bytes EveryAlignment(std::mt19937& random, std::uint8_t escape) {
+  std::uniform_int_distribution<int> value(0, 255);
+  Bytes packed;
+  for (std::size_t k = 0; k < 600; ++k) {
+    for (std::size_t n = k % 131; n > 0; --n) {
+      auto literal = static_cast<std::uint8_t>(value(random));
+      if (literal == escape) ++literal;
+      packed.push_back(literal);
+    }
+    const auto item = static_cast<std::uint8_t>(k % 7 == 0 ? escape : value(random));
+    packed.insert(packed.end(), {escape, item, static_cast<std::uint8_t>((k * 37) % 256)});
+  }
+  return packed;
+}
+
+// The wide steps take whole items only while both buffers have room, and leave the rest and
+// every check to the item-by-item loop: valid and broken streams must come out as byte by
+// byte, read and written within their buffers exactly.
+TEST(StylePackingTest, WideUnpackingMatchesByteByByte) {
+  std::mt19937 random(31415);
+  struct Stream {
+    std::string name;
+    Bytes packed;
+    std::uint8_t escape;
+  };
+  std::vector<Stream> streams;
+  for (const std::uint8_t escape : {0, 77, 255}) {
+    streams.push_back({"every alignment", EveryAlignment(random, escape), escape});
+  }
+  for (const int longRunPercent : {0, 10, 60}) {
+    for (const int values : {2, 40, 256}) {
+      const Bytes pixels = RandomRuns(random, 2000 + random() % 30000, values, longRunPercent);
+      const auto escape = static_cast<std::uint8_t>(random() % static_cast<unsigned>(values));
+      streams.push_back({"packed runs", PackStylePixels(pixels, escape), escape});
+    }
+  }
+  // Noise with escape bytes here and there: mostly cut items and wrong lengths.
+  for (int round = 0; round < 6; ++round) {
+    Bytes noise(500 + random() % 9000);
+    for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random() % 40 == 0 ? 9 : random());
+    streams.push_back({"noise", noise, 9});
+  }
+
+  for (const Stream& s : streams) {
+    SCOPED_TRACE(testing::Message()
+                 << s.name << ", escape " << int{s.escape} << ", " << s.packed.size() << " bytes");
+    std::int64_t whole = 0;
+    for (std::size_t i = 0; i < s.packed.size(); ++i) {
+      if (s.packed[i] != s.escape) {
+        ++whole;
+      } else if (s.packed.size() - i >= 3) {
+        whole += std::int64_t{s.packed[i + 2]} + 1;
+        i += 2;
+      }
+    }
+    // The length it unpacks to, one off either way, and a cut end.
+    const auto length = static_cast<std::size_t>(whole);
+    if (detail::BulkUnpackAvailable()) {
+      // The wide steps do take most of a long stream, or the comparison would show nothing.
+      const ExactCopy in(s.packed);
+      Bytes pixels(length);
+      std::size_t written = 0;
+      const std::size_t read = detail::UnpackBulk(in.Span().data(), s.packed.size(), s.escape,
+                                                  pixels.data(), length, written);
+      if (s.packed.size() > 10000) {
+        EXPECT_GT(read, s.packed.size() / 2);
+      }
+      EXPECT_LE(written, length);
+    }
+    for (const std::size_t cut :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{70}}) {
+      const Bytes packed(s.packed.begin(), s.packed.end() - static_cast<std::ptrdiff_t>(
+                                                                std::min(cut, s.packed.size())));
+      const ExactCopy in(packed);
+      for (const std::size_t want : {length - 1, length, length + 1}) {
+        SCOPED_TRACE(testing::Message() << "cut " << cut << ", length " << want);
+        const auto expected = UnpackByteByByte(packed, s.escape, want);
+        const ExactCopy out(Bytes(want, 0xA5));
+        auto* pixels = const_cast<std::uint8_t*>(out.Span().data());
+        ASSERT_EQ(UnpackStylePixels(in.Span(), s.escape, {pixels, want}), expected.has_value());
+        if (expected) {
+          EXPECT_TRUE(std::equal(expected->begin(), expected->end(), pixels));
+        }
+      }
+    }
+  }
 }
 
 // Every pixel distinct enough to tell columns apart, on pictures wider and higher than a
