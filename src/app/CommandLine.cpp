@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QUrl>
-#include <QtEndian>
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "app/StyleCommands.h"
 #include "model/Messages.h"
 #include "platform/GamePath.h"
+#include "platform/QorError.h"
 #include "style/StyleFile.h"
 
 namespace qor {
@@ -45,27 +45,14 @@ class ConsoleInterface final : public UserInterface {
 // takes them: without pictures the file ends with the header and both stored lengths are 0;
 // with pictures the stored lengths are one less than the real ones and the packed stream
 // and palette fill the rest of the file exactly.
+// A style file's header and lengths, of one game edition and resolution or the other.
 bool IsStyleHeader(const QByteArray& header, qint64 fileSize) {
-  if (header.size() < StyleFile::kHeaderSize) return false;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(header.constData());
-  const auto int16 = [data](int offset) { return qFromLittleEndian<std::int16_t>(data + offset); };
-  const auto int32 = [data](int offset) { return qFromLittleEndian<std::int32_t>(data + offset); };
-  if (int16(StyleFile::kCheckOffset) != int16(StyleFile::kCheckCopyOffset) ||
-      data[StyleFile::kEditionOffset] > 1 || data[StyleFile::kResolutionOffset] > 1) {
+  try {
+    const StyleFile style = ReadStyleFileHeader(header, fileSize);
+    return style.CheckValue == style.CheckValueCopy && style.Edition <= 1 && style.Resolution <= 1;
+  } catch (const QorError&) {
     return false;
   }
-  std::int64_t pixels = 0;
-  for (int i = 0; i < StyleFile::kSlotCount; ++i) {
-    const StyleSlotSize size{int16(StyleFile::kSlotSizesOffset + 4 * i),
-                             int16(StyleFile::kSlotSizesOffset + 4 * i + 2)};
-    if (!size.InFile() && !(size.Height == -1 && size.Width == -1)) return false;
-    pixels += size.PixelCount();
-  }
-  const std::int64_t packed = int32(StyleFile::kPackedLengthOffset);
-  const std::int64_t unpacked = int32(StyleFile::kUnpackedLengthOffset);
-  if (fileSize == StyleFile::kHeaderSize) return packed == 0 && unpacked == 0 && pixels == 0;
-  return packed >= 0 && unpacked + 1 == pixels &&
-         fileSize == StyleFile::kHeaderSize + packed + 1 + StyleFile::kPaletteBytes;
 }
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }

@@ -62,13 +62,10 @@ void CheckContents(const StyleFile& style) {
   }
 }
 
-// The header, lengths and palette of the file, checked against its size and each other; the
-// packed stream is left where it is, for the caller to take.
-StyleFile ReadStyleHeader(QByteArrayView bytes, std::span<const std::uint8_t>& packed) {
-  const std::int64_t size = bytes.size();
-  if (size < StyleFile::kHeaderSize) PastEnd();
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-
+// The header's fields, with the stored lengths checked against the file's whole size: sets
+// packedLength to the length of the packed stream that follows the header, 0 for none.
+StyleFile ReadHeaderFields(const std::uint8_t* data, std::int64_t size,
+                           std::int64_t& packedLength) {
   StyleFile style;
   style.CheckValue = qFromLittleEndian<std::int16_t>(data + StyleFile::kCheckOffset);
   style.Edition = data[StyleFile::kEditionOffset];
@@ -94,7 +91,7 @@ StyleFile ReadStyleHeader(QByteArrayView bytes, std::span<const std::uint8_t>& p
   // a one-pixel style stores too. The file's length tells them apart: a style without
   // pictures ends with the header, one with pictures holds the packed stream and palette
   // exactly. Anything else is cut off or has bytes nobody wrote.
-  packed = {};
+  packedLength = 0;
   if (size == StyleFile::kHeaderSize) {
     if (storedPacked != 0 || storedUnpacked != 0) PastEnd();
   } else {
@@ -102,16 +99,37 @@ StyleFile ReadStyleHeader(QByteArrayView bytes, std::span<const std::uint8_t>& p
         StyleFile::kHeaderSize + storedPacked + 1 + StyleFile::kPaletteBytes;
     if (size < expected) PastEnd();
     if (size > expected) Refuse(QStringLiteral("%1 bytes after the palette").arg(size - expected));
-    packed = {data + StyleFile::kHeaderSize, static_cast<std::size_t>(storedPacked + 1)};
+    packedLength = storedPacked + 1;
     style.UnpackedLength = storedUnpacked + 1;
+  }
+  CheckLengths(style, packedLength);
+  return style;
+}
+
+// The header, lengths and palette of the file, checked against its size and each other; the
+// packed stream is left where it is, for the caller to take.
+StyleFile ReadStyleHeader(QByteArrayView bytes, std::span<const std::uint8_t>& packed) {
+  if (bytes.size() < StyleFile::kHeaderSize) PastEnd();
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  std::int64_t packedLength = 0;
+  StyleFile style = ReadHeaderFields(data, bytes.size(), packedLength);
+  packed = {};
+  if (packedLength > 0) {
+    packed = {data + StyleFile::kHeaderSize, static_cast<std::size_t>(packedLength)};
     const std::uint8_t* palette = packed.data() + packed.size();
     std::copy(palette, palette + StyleFile::kPaletteBytes, style.Palette.begin());
   }
-  CheckLengths(style, static_cast<std::int64_t>(packed.size()));
   return style;
 }
 
 }  // namespace
+
+StyleFile ReadStyleFileHeader(QByteArrayView header, std::int64_t fileSize) {
+  if (header.size() < StyleFile::kHeaderSize || fileSize < StyleFile::kHeaderSize) PastEnd();
+  std::int64_t packedLength = 0;
+  return ReadHeaderFields(reinterpret_cast<const std::uint8_t*>(header.data()), fileSize,
+                          packedLength);
+}
 
 std::int64_t StyleFile::SlotPixelCount() const {
   std::int64_t total = 0;

@@ -76,6 +76,11 @@ QByteArray WriteStyleFile(const StyleFile& style);
 // to exactly that length. Throws QorError for anything wrong.
 StyleFile ReadStyleFile(QByteArrayView bytes);
 
+// The first 59 bytes of a file of fileSize bytes, with ReadStyleFile's checks of the header
+// and of the lengths against the file's size, but neither the packed stream nor the palette
+// read: enough to tell a style file from anything else. Throws QorError as ReadStyleFile does.
+StyleFile ReadStyleFileHeader(QByteArrayView header, std::int64_t fileSize);
+
 // A style read for the import, which wants the pixels rather than the packed stream.
 struct UnpackedStyleFile {
   StyleFile Style;  // all but Packed, which stays empty; UnpackedLength tells of pictures
