@@ -13,7 +13,9 @@
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/PaletteFile.h"
 #include "gamefiles/SpriteContainer.h"
+#include "gamefiles/StateFile.h"
 #include "model/Messages.h"
+#include "platform/GamePath.h"
 
 namespace qor {
 namespace {
@@ -168,6 +170,10 @@ void OpenGame(AppState& app) {
 
     ReadEditablePictures(app);
     app.Commands.Disable(Action::ReloadPicture);
+  } catch (const WriteAbandoned&) {
+    CloseAndClearView(app, true);
+    HideBusy(app);
+    return;
   } catch (const std::exception& error) {
     CloseAndClearView(app, true);
     HideBusy(app);
@@ -197,6 +203,9 @@ void SaveToGame(AppState& app) {
   ShowBusy(app, TextId::BusySaving);
   try {
     WriteStyleToGame(app);
+  } catch (const WriteAbandoned&) {
+    HideBusy(app);
+    return;
   } catch (const std::exception& error) {
     HideBusy(app);
     ReportError(app, QorError::From(error), kSaveCodeSource);
@@ -213,7 +222,14 @@ void RestoreGame(AppState& app) {
     RestoreRollbackCopies(game);
     WriteSetting(app, game.GameFolder, std::nullopt);
   });
-  if (!restored) return;
+  // A restore that failed after removing every file of the editor's had put the game's files
+  // back: the game is no longer one the editor opened.
+  const QString folder = game.GameFolder;
+  if (!restored && (FileExists(StateFilePath(folder)) || FileExists(ContainerCopyPath(folder)) ||
+                    FileExists(PaletteCopyPath(folder)) || !FolderExists(folder))) {
+    return;
+  }
+  if (!restored) WriteSetting(app, folder, std::nullopt);
 
   app.Ui().Repaint();
   // The style on screen was made for the files just replaced; saving it now would write into

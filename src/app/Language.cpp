@@ -21,9 +21,16 @@ constexpr int kFirstFileEntry = TextIndex(TextId::LanguageNote);
 // Lines 1 and 2 and the language name on line 3.
 constexpr int kHeaderLines = 3;
 
-QList<QByteArray> ReadLines(const QString& path) {
+QByteArray ReadBytes(const QString& path) {
   BinaryFile file(path, BinaryFile::Mode::Read);
-  return SplitLines(file.ReadAt(0, file.Length()));
+  return file.ReadAt(0, file.Length());
+}
+
+// Emptied first, so a file that failed cannot leave its error box half translated.
+bool Refuse(AppState& app, const QorError& error) {
+  app.Language.Texts = {};
+  ReportError(app, error, kCodeSource);
+  return false;
 }
 
 QString Unscrambled(const QByteArray& stored) { return DecodeWindows1252(UnscrambleLine(stored)); }
@@ -53,20 +60,18 @@ void InitLanguage(AppState& app) {
 
 bool ReadLanguage(AppState& app, const QString& name) {
   const QString path = LanguageFilePath(app, name);
-  const auto fail = [&app](const QorError& error) {
-    // Emptied first, so a file that failed cannot leave its error box half translated.
-    app.Language.Texts = {};
-    ReportError(app, error, kCodeSource);
-    return false;
-  };
-
-  QList<QByteArray> lines;
+  QByteArray bytes;
   try {
-    lines = ReadLines(path);
+    bytes = ReadBytes(path);
   } catch (const std::exception& error) {
-    return fail(QorError::From(error));
+    return Refuse(app, QorError::From(error));
   }
-  if (lines.size() < kHeaderLines) return fail(PastEnd(path));
+  return ReadLanguage(app, name, path, bytes);
+}
+
+bool ReadLanguage(AppState& app, const QString& name, const QString& path, QByteArrayView bytes) {
+  const QList<QByteArray> lines = SplitLines(bytes);
+  if (lines.size() < kHeaderLines) return Refuse(app, PastEnd(path));
 
   if (Unscrambled(lines[1]) != QLatin1String(kLanguageHeader2) ||
       Unscrambled(lines[0]) != QLatin1String(kLanguageHeader1) || Unscrambled(lines[2]) != name) {
@@ -76,7 +81,7 @@ bool ReadLanguage(AppState& app, const QString& name) {
     return false;
   }
 
-  if (lines.size() < kLanguageFileLines) return fail(PastEnd(path));
+  if (lines.size() < kLanguageFileLines) return Refuse(app, PastEnd(path));
   // Line n of the file holds entry n - 1; entries the file does not reach yet stay English.
   for (int entry = kFirstFileEntry; entry < kLanguageEntries; ++entry) {
     app.Language[entry] = entry < lines.size() ? Unscrambled(lines[entry]) : BuiltinText(entry);

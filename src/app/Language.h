@@ -2,6 +2,7 @@
 // Filling the language table: from the language file the settings name, or the built-in
 // English texts; switching the language and choosing the help pages.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QUrl>
 
@@ -20,6 +21,8 @@ void InitLanguage(AppState& app);
 
 // Fills entries 3 to 122 from the named language's file and chooses the help file.
 bool ReadLanguage(AppState& app, const QString& name);
+// The same on the bytes of the file at path, read already; path only names it in errors.
+bool ReadLanguage(AppState& app, const QString& name, const QString& path, QByteArrayView bytes);
 
 // All 123 entries from the built-in English texts; the current language becomes English.
 void SetDefaultLanguage(AppState& app);

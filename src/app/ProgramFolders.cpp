@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/FileCopy.h"
 #include "platform/GamePath.h"
+#include "platform/QorError.h"
 
 namespace qor {
 namespace {
@@ -21,22 +23,33 @@ bool HasLanguageFolder(const QString& folder) {
 // is left at target unless the whole tree arrived: a half copied game would open as damaged.
 bool CopyFolder(const QString& source, const QString& target) {
   const QString partial = target + QStringLiteral(".partial");
-  QDir(partial).removeRecursively();
-  bool copied = QDir().mkpath(partial);
-  QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                  QDirIterator::Subdirectories);
-  while (copied && it.hasNext()) {
-    const QString path = it.next();
-    const QString to = QDir(partial).filePath(QDir(source).relativeFilePath(path));
-    if (it.fileInfo().isDir()) {
-      copied = QDir().mkpath(to);
-    } else {
-      copied = QFile::copy(path, to) &&
-               QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+  try {
+    RemoveFolderTree(partial);
+    if (!QDir().mkpath(partial)) return false;
+    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString to = QDir(partial).filePath(QDir(source).relativeFilePath(path));
+      if (it.fileInfo().isDir()) {
+        if (!QDir().mkpath(to)) throw QorError(kErrPathAccess, to);
+      } else {
+        CopyFileReplacing(path, to);
+        if (!QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner)) {
+          throw QorError(kErrPermission, to);
+        }
+      }
     }
+    RenamePath(partial, target);
+    return true;
+  } catch (const QorError&) {
+    // The next opening of the folder dialog tries again.
   }
-  if (copied && QDir().rename(partial, target)) return true;
-  QDir(partial).removeRecursively();
+  try {
+    RemoveFolderTree(partial);
+  } catch (const QorError&) {
+    // Removed with the next try.
+  }
   return false;
 }
 

@@ -60,7 +60,37 @@ void CheckWritableUpTo(const QString& path, std::int64_t end) {
   }
 }
 
+// The container entry of that number, or none.
+const RxEntry* EntryFor(const GameState& game, int entry) {
+  if (entry < 0 || static_cast<std::size_t>(entry) >= game.ContainerIndex.size()) return nullptr;
+  return &game.ContainerIndex[static_cast<std::size_t>(entry)];
+}
+
+// Bytes a save overwrote in place, and where.
+struct Overwritten {
+  QString Path;
+  std::int64_t Offset;
+  QByteArray Bytes;
+};
+
+// Writes back what a failed save overwrote, last first. A failure here leaves the rollback
+// copies to put the game back; the save's own failure is the one to report.
+void PutBack(const std::vector<Overwritten>& overwritten) {
+  for (auto it = overwritten.rbegin(); it != overwritten.rend(); ++it) {
+    try {
+      BinaryFile file(it->Path, BinaryFile::Mode::Update);
+      file.WriteAt(it->Offset, it->Bytes.constData(), it->Bytes.size());
+      file.Sync();
+    } catch (const std::exception&) {
+      // Restore Game still has the copies.
+    }
+  }
+}
+
 }  // namespace
+
+WriteAbandoned::WriteAbandoned()
+    : QorError(kErrDeviceIo, QStringLiteral("Writing the game's files was abandoned")) {}
 
 QString SavedPaletteFile(const QString& gameFolder) {
   const QString palette = PaletteFileToWrite(gameFolder);
@@ -109,7 +139,8 @@ void PrepareGame(Model& model) {
     SetupSlot(model, kScratchSlot, entry);
     if (RestoreImage(model, kScratchSlot, container) && game.PixelsRemapped) {
       game.GameRemapped = true;
-      SaveImage(model, kScratchSlot, container);
+      // A container prepared in part is no game's: the opening is undone.
+      if (!SaveImage(model, kScratchSlot, container)) throw WriteAbandoned{};
     }
   }
   container.Sync();
@@ -181,34 +212,63 @@ void WriteStyleToGame(Model& model) {
   for (const RxEntry& rx : game.ContainerIndex) {
     containerEnd = std::max(containerEnd, rx.PixelOffset() + rx.PixelCount());
   }
+  const QString palettePath = SavedPaletteFile(game.GameFolder);
+  const QString statePath = StateFilePath(game.GameFolder);
   CheckWritableUpTo(game.ContainerPath, containerEnd);
-  CheckWritableUpTo(SavedPaletteFile(game.GameFolder), kPaletteColourMapEnd);
-  CheckWritableUpTo(StateFilePath(game.GameFolder), StateFile::kSize);
+  CheckWritableUpTo(palettePath, kPaletteColourMapEnd);
+  CheckWritableUpTo(statePath, StateFile::kSize);
 
+  // Each file is written in place, so what a step overwrites is kept to be written back when
+  // a later step fails: the game is then as it was before the save, never a mix of both.
+  std::vector<Overwritten> overwritten;
+  const auto keep = [&overwritten](const QString& path, std::int64_t offset, std::int64_t size) {
+    QByteArray bytes = BinaryFile(path, BinaryFile::Mode::Read).ReadAt(offset, size);
+    overwritten.push_back({path, offset, std::move(bytes)});
+  };
   SlotFlags failed{};
-  bool pictureWritten = false;
-  for (int n = kFirstPictureSlot + kWorkingOffset; n <= kLastPictureSlot + kWorkingOffset; ++n) {
-    const auto i = static_cast<std::size_t>(n - kWorkingOffset);
-    if (!game.SaveNeeded[i]) continue;
-    if (model.Buffer(n).IsEmpty()) continue;
-    // SaveImage has shown its error box; the picture stays unsaved in the editor.
-    if (SaveImage(model, n)) {
+  bool paletteWritten = false;
+  try {
+    bool pictureWritten = false;
+    for (int n = kFirstPictureSlot + kWorkingOffset; n <= kLastPictureSlot + kWorkingOffset; ++n) {
+      const auto i = static_cast<std::size_t>(n - kWorkingOffset);
+      if (!game.SaveNeeded[i]) continue;
+      const PictureBuffer& picture = model.Buffer(n);
+      if (picture.IsEmpty()) continue;
+      const RxEntry* rx = EntryFor(game, model.Slot(n).EntryIndex);
+      if (!rx || rx->Width != picture.Width() || rx->Height != picture.Height()) {
+        // SaveImage refuses it with its error box before writing anything; the picture stays
+        // unsaved in the editor and the others are saved.
+        SaveImage(model, n);
+        failed[i] = true;
+        continue;
+      }
+      keep(game.ContainerPath, rx->PixelOffset(), rx->PixelCount());
+      // A picture that fits and still failed met a failing disk; SaveImage has shown its error
+      // box.
+      if (!SaveImage(model, n)) throw WriteAbandoned{};
       pictureWritten = true;
-    } else {
-      failed[i] = true;
     }
-  }
-  if (game.PictureChanged[kTextColoursFlag] || pictureWritten) {
-    if (SavePalette(model)) {
-      game.FromGame[kTextColoursFlag] = true;
-    } else {
-      failed[kTextColoursFlag] = true;
+    if (game.PictureChanged[kTextColoursFlag] || pictureWritten) {
+      keep(palettePath, kPaletteColourMapOffset, kPaletteColourMapEnd - kPaletteColourMapOffset);
+      if (!SavePalette(model)) throw WriteAbandoned{};
+      paletteWritten = true;
     }
+
+    // The state file's bytes describe this save; a picture that failed to be written is not
+    // recorded as written, so closing still asks to save it.
+    std::array<std::uint8_t, 8> modified{};
+    for (int n = 1; n <= kTextColoursFlag; ++n) {
+      const auto i = static_cast<std::size_t>(n);
+      if (game.SaveNeeded[i] && !failed[i]) modified[i - 1] = 1;
+    }
+    keep(statePath, StateFile::kModifiedOffset, static_cast<std::int64_t>(modified.size()));
+    WriteStateModified(statePath, modified);
+  } catch (...) {
+    PutBack(overwritten);
+    throw;
   }
 
-  // The state file's bytes describe this save; a picture that failed to be written is not
-  // recorded as written, so closing still asks to save it.
-  std::array<std::uint8_t, 8> modified{};
+  if (paletteWritten) game.FromGame[kTextColoursFlag] = true;
   for (int n = 1; n <= kTextColoursFlag; ++n) {
     const auto i = static_cast<std::size_t>(n);
     if (!game.SaveNeeded[i] || failed[i]) continue;
@@ -216,9 +276,7 @@ void WriteStyleToGame(Model& model) {
     game.FromGame[i] = true;
     game.GameModified[i] = true;
     game.GameModified[0] = true;
-    modified[i - 1] = 1;
   }
-  WriteStateModified(StateFilePath(game.GameFolder), modified);
 }
 
 QString RollbackContainer(const GameState& game) {
@@ -245,6 +303,13 @@ void RestoreRollbackCopies(const GameState& game) {
   const QString containerCopy = ContainerCopyPath(folder);
   const QString paletteCopy = PaletteCopyPath(folder);
   const QString palettePath = SavedPaletteFile(folder);
+  // The state file goes first once both files are back, so without it and with one copy left
+  // an earlier restore failed while removing the editor's files: finishing that is all.
+  if (!FileExists(StateFilePath(folder)) && FileExists(containerCopy) != FileExists(paletteCopy)) {
+    RemoveFileIfPresent(containerCopy);
+    RemoveFileIfPresent(paletteCopy);
+    return;
+  }
   // Copies that are not of these files would destroy them: an 800 x 600 copy over the
   // 1024 x 768 container, or a palette copy of another length.
   const std::optional<std::vector<RxEntry>> index = ReadContainerIndex(game.ContainerPath);

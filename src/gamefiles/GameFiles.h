@@ -9,6 +9,7 @@
 
 #include "model/Model.h"
 #include "model/TextId.h"
+#include "platform/QorError.h"
 
 namespace qor {
 
@@ -54,10 +55,17 @@ void ReadEditablePictures(Model& model);
 // Writes the blended pictures of the slots that need saving into their container entries,
 // the final palette into the menu palette file when anything changed, and what the game now
 // holds into the state file. Every file is opened for writing and its length checked first, so
-// a missing, locked or short one stops the save before anything is written. A picture that
-// fails to be written reports its error and is not recorded as written: the editor still holds
-// it unsaved.
+// a missing, locked or short one stops the save before anything is written. A step that fails
+// later stops the save and puts back what it had written, so the game's files are as they were
+// and nothing is recorded as written: the editor still holds the style unsaved.
 void WriteStyleToGame(Model& model);
+
+// What the writers of the game's files throw when a step that shows its own error box
+// failed: the error has been shown, and what the step's caller wrote is undone by it.
+class WriteAbandoned : public QorError {
+ public:
+  WriteAbandoned();
+};
 
 // The container the rollback copies were taken from when both copies are there and belong
 // to the game's files: the container copy has the entry sizes of the game's container (or of

@@ -31,10 +31,8 @@ QString FirstExisting(const QString& gameFolder, std::initializer_list<QString> 
 
 // Only the bytes that place the colour map are checked; the rest of the header and the
 // picture body are the game's business.
-bool HasMenuPaletteLayout(BinaryFile& file) {
-  if (file.Length() < kColourMapEnd) return false;
-  const QByteArray head = file.ReadAt(0, kColourMapOffset);
-  const QByteArrayView bytes(head);
+bool HasMenuPaletteLayout(QByteArrayView bytes) {
+  if (bytes.size() < kColourMapEnd) return false;
   if (bytes.sliced(0, 4) != "FORM") return false;
   const QByteArrayView formType = bytes.sliced(8, 4);
   if (formType != "PBM " && formType != "ILBM") return false;
@@ -42,6 +40,40 @@ bool HasMenuPaletteLayout(BinaryFile& file) {
   if (bytes.sliced(40, 4) != "CMAP") return false;
   // 768 as a big-endian chunk length.
   return bytes.sliced(44, 4) == QByteArrayView("\0\0\3\0", 4);
+}
+
+// The palette from the file's first bytes, up to the colour map's end; false when they do not
+// have the layout. Throws QorError.
+bool TakePalette(Model& model, QByteArrayView head, PackedColour displayTransparent) {
+  if (!HasMenuPaletteLayout(head)) return false;
+  SlotPalette& base = model.BasePalette();
+  const QByteArrayView map = head.sliced(kColourMapOffset, kColourMapSize);
+  for (int i = 0; i < kPaletteSize; ++i) {
+    ColourEntry& entry = base[i];
+    entry.SetRgb(static_cast<std::uint8_t>(map[3 * i]), static_cast<std::uint8_t>(map[3 * i + 1]),
+                 static_cast<std::uint8_t>(map[3 * i + 2]));
+    entry.State = EntryFree;
+  }
+  // Kept before any fixed colour is written over it, so saving can put the file's own
+  // system colours back.
+  model.Game.FilePalette = base;
+
+  SetReservedEntries(model, displayTransparent);
+  for (int i = 0; i < kPaletteSize; ++i) {
+    ColourEntry& entry = base[i];
+    entry.Colour = PackColour(entry.Red, entry.Green, entry.Blue);
+    entry.Map = -1;
+    int remap = i;
+    if (entry.State == EntryFree) {
+      remap = FindDuplicate(base, i);
+    } else if (entry.State == EntryReserved) {
+      remap = NearestColour(base, entry.Colour, 255, EntryReserved, 0);
+      if (remap < 0) throw QorError(kErrOverflow, QStringLiteral("Overflow"));
+    }
+    entry.Remap = static_cast<std::uint8_t>(remap);
+  }
+  SetButtonShades(model);
+  return true;
 }
 
 }  // namespace
@@ -60,40 +92,21 @@ bool ReadPalette(Model& model, PackedColour displayTransparent) {
 
   bool read = false;
   Trapped(model, QStringLiteral("modPalette_ReadPalette"), [&] {
-    SlotPalette& base = model.BasePalette();
+    QByteArray head;
     {
       BinaryFile file(path, BinaryFile::Mode::Read);
-      if (!HasMenuPaletteLayout(file)) return;
-      const QByteArray map = file.ReadAt(kColourMapOffset, kColourMapSize);
-      for (int i = 0; i < kPaletteSize; ++i) {
-        ColourEntry& entry = base[i];
-        entry.SetRgb(static_cast<std::uint8_t>(map[3 * i]),
-                     static_cast<std::uint8_t>(map[3 * i + 1]),
-                     static_cast<std::uint8_t>(map[3 * i + 2]));
-        entry.State = EntryFree;
-      }
+      if (file.Length() < kColourMapEnd) return;
+      head = file.ReadAt(0, kColourMapEnd);
     }
-    // Kept before any fixed colour is written over it, so saving can put the file's own
-    // system colours back.
-    model.Game.FilePalette = base;
-
-    SetReservedEntries(model, displayTransparent);
-    for (int i = 0; i < kPaletteSize; ++i) {
-      ColourEntry& entry = base[i];
-      entry.Colour = PackColour(entry.Red, entry.Green, entry.Blue);
-      entry.Map = -1;
-      int remap = i;
-      if (entry.State == EntryFree) {
-        remap = FindDuplicate(base, i);
-      } else if (entry.State == EntryReserved) {
-        remap = NearestColour(base, entry.Colour, 255, EntryReserved, 0);
-        if (remap < 0) throw QorError(kErrOverflow, QStringLiteral("Overflow"));
-      }
-      entry.Remap = static_cast<std::uint8_t>(remap);
-    }
-    SetButtonShades(model);
-    read = true;
+    read = TakePalette(model, head, displayTransparent);
   });
+  return read;
+}
+
+bool ReadPalette(Model& model, QByteArrayView bytes, PackedColour displayTransparent) {
+  bool read = false;
+  Trapped(model, QStringLiteral("modPalette_ReadPalette"),
+          [&] { read = TakePalette(model, bytes, displayTransparent); });
   return read;
 }
 

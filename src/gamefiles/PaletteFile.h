@@ -3,6 +3,7 @@
 // whose 768-byte colour map sits at a fixed offset. The editor reads the map into the base
 // palette when a game is opened and writes the final palette back into it, in place.
 
+#include <QByteArrayView>
 #include <cstdint>
 
 #include "model/Model.h"
@@ -20,6 +21,8 @@ inline constexpr std::int64_t kPaletteColourMapEnd = kPaletteColourMapOffset + 3
 // message when there is no file or it does not have the expected layout; other failures are
 // reported.
 bool ReadPalette(Model& model, PackedColour displayTransparent);
+// The same on the file's bytes in memory, for fuzzing the reader.
+bool ReadPalette(Model& model, QByteArrayView bytes, PackedColour displayTransparent);
 
 // Writes the final palette into the colour map of the game's menu palette, keeping the
 // file's own colours for the system entries. Only the colour map's bytes change. Failures are

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,23 @@ namespace {
 
 constexpr std::int64_t kPresenceOffset = 4;
 
+// A container held in memory, read as the file is: the same offsets, the same refusal of a
+// read past the end.
+class ContainerBytes {
+ public:
+  explicit ContainerBytes(QByteArrayView bytes) : m_bytes(bytes) {}
+  std::int64_t Length() const { return m_bytes.size(); }
+  void ReadAt(std::int64_t offset, void* data, std::int64_t size) {
+    if (offset < 0 || size < 0 || offset > Length() || size > Length() - offset) {
+      throw QorError(kErrPastEnd, QStringLiteral("Input past end of file"));
+    }
+    std::memcpy(data, m_bytes.data() + offset, static_cast<std::size_t>(size));
+  }
+
+ private:
+  QByteArrayView m_bytes;
+};
+
 const RxEntry& EntryOf(const Model& model, int slot) {
   const PictureSlot& record = model.Slots.at(static_cast<std::size_t>(slot));
   const auto& index = model.Game.ContainerIndex;
@@ -26,7 +44,9 @@ const RxEntry& EntryOf(const Model& model, int slot) {
   return index[static_cast<std::size_t>(record.EntryIndex)];
 }
 
-void ReadEntry(Model& model, int slot, BinaryFile& container) {
+// Source is a BinaryFile or ContainerBytes.
+template <typename Source>
+void ReadEntry(Model& model, int slot, Source& container) {
   const RxEntry& rx = EntryOf(model, slot);
   if (slot != kScratchSlot) model.Palette(slot) = model.BasePalette();
 
@@ -83,12 +103,12 @@ void WriteEntry(Model& model, int slot, BinaryFile& container) {
   container.WriteAt(rx.PixelOffset(), pixels.data(), rx.PixelCount());
 }
 
-}  // namespace
-
-std::optional<std::vector<RxEntry>> ReadContainerIndex(const QString& path) {
-  BinaryFile file(path, BinaryFile::Mode::Read);
+template <typename Source>
+std::optional<std::vector<RxEntry>> ReadIndex(Source& file) {
   const std::int64_t length = file.Length();
-  const auto entryCount = file.ReadValueAt<std::int32_t>(0);
+  unsigned char count[4];
+  file.ReadAt(0, count, sizeof count);
+  const auto entryCount = qFromLittleEndian<std::int32_t>(count);
   // A negative count or one larger than the file cannot describe this file.
   if (entryCount < 0 || entryCount > length) return std::nullopt;
 
@@ -120,6 +140,18 @@ std::optional<std::vector<RxEntry>> ReadContainerIndex(const QString& path) {
     if (offset > length) return std::nullopt;
   }
   return index;
+}
+
+}  // namespace
+
+std::optional<std::vector<RxEntry>> ReadContainerIndex(const QString& path) {
+  BinaryFile file(path, BinaryFile::Mode::Read);
+  return ReadIndex(file);
+}
+
+std::optional<std::vector<RxEntry>> ReadContainerIndex(QByteArrayView bytes) {
+  ContainerBytes container(bytes);
+  return ReadIndex(container);
 }
 
 bool SameEntrySizes(const std::vector<RxEntry>& a, const std::vector<RxEntry>& b) {
@@ -167,6 +199,12 @@ bool RestoreImage(Model& model, int slot) {
 bool RestoreImage(Model& model, int slot, BinaryFile& container) {
   return Trapped(model, QStringLiteral("modImages_RestoreImage"),
                  [&] { ReadEntry(model, slot, container); });
+}
+
+bool RestoreImage(Model& model, int slot, QByteArrayView container) {
+  ContainerBytes bytes(container);
+  return Trapped(model, QStringLiteral("modImages_RestoreImage"),
+                 [&] { ReadEntry(model, slot, bytes); });
 }
 
 bool SaveImage(Model& model, int slot) {

@@ -3,6 +3,7 @@
 // present entry. The editor reads the index, reads single entries into slots and writes a
 // slot's picture back into its entry in place, never changing the file's size.
 
+#include <QByteArrayView>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace qor {
 // Reads the index of the container at path: its present entries in file order. Nothing for a
 // malformed index; failures to read throw QorError, as does an index without a present entry.
 std::optional<std::vector<RxEntry>> ReadContainerIndex(const QString& path);
+// The same on the container's bytes in memory; a read past their end throws.
+std::optional<std::vector<RxEntry>> ReadContainerIndex(QByteArrayView bytes);
 
 // Whether two indexes have the same number of entries and every entry the same width and
 // height: how a rollback copy is known to be of a container.
@@ -40,5 +43,7 @@ bool SaveImage(Model& model, int slot);
 // once at the end.
 bool RestoreImage(Model& model, int slot, BinaryFile& container);
 bool SaveImage(Model& model, int slot, BinaryFile& container);
+// Reading from the container's bytes in memory, for fuzzing the entry reader.
+bool RestoreImage(Model& model, int slot, QByteArrayView container);
 
 }  // namespace qor

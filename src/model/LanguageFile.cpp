@@ -95,7 +95,18 @@ QByteArray DecodeLanguageFile(QByteArrayView stored) {
   QByteArray plain(stored.size(), Qt::Uninitialized);
   for (qsizetype i = 0; i < stored.size(); ++i) {
     const char c = stored[i];
-    plain[i] = IsLineBreak(c) ? c : Shifted(c, 256 - kLanguageShift);
+    if (IsLineBreak(c)) {
+      plain[i] = c;
+      continue;
+    }
+    plain[i] = Shifted(c, 256 - kLanguageShift);
+    // No encoding writes such a byte; decoding it would add a line the file does not have.
+    if (IsLineBreak(plain[i])) {
+      throw QorError(kErrInvalidCall,
+                     QStringLiteral("Byte %1 at offset %2 cannot be in a language file")
+                         .arg(static_cast<unsigned char>(c))
+                         .arg(i));
+    }
   }
   return plain;
 }

@@ -24,7 +24,8 @@ QByteArray ScrambleLine(QByteArrayView plain);
 QByteArray UnscrambleLine(QByteArrayView stored);
 
 // Whole files, byte for byte reversible: line breaks pass unchanged, every other byte is
-// shifted. Encoding throws QorError for a byte that would be stored as a line break.
+// shifted. Encoding throws QorError for a byte that would be stored as a line break, decoding
+// for a stored byte that would turn into one.
 QByteArray EncodeLanguageFile(QByteArrayView source);
 QByteArray DecodeLanguageFile(QByteArrayView stored);
 

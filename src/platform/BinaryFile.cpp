@@ -2,20 +2,46 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/FileFaults.h"
 #include "platform/GamePath.h"
 #include "platform/QorError.h"
 
 namespace qor {
 QorError FileError(const QFileDevice& file, const QString& what) {
-  const QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());
-  switch (file.error()) {
+  QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());
+  // Qt keeps the system's reason for a failed write; a full disk says so in it.
+  const QFileDevice::FileError error = file.error();
+  if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError) {
+    detail += QStringLiteral(" (%1)").arg(file.errorString());
+  }
+  switch (error) {
     case QFileDevice::PermissionsError:
       return QorError(kErrPermission, QStringLiteral("Permission denied (%1)").arg(detail));
     case QFileDevice::ResourceError:
       return QorError(kErrDiskFull, QStringLiteral("Disk full (%1)").arg(detail));
     case QFileDevice::OpenError:
       return QorError(kErrPathAccess, QStringLiteral("Path/File access error (%1)").arg(detail));
+    default:
+      return QorError(kErrDeviceIo, QStringLiteral("Device I/O error (%1)").arg(detail));
+  }
+}
+
+QorError SystemError(int error, const QString& what, const QString& path) {
+  const QString detail =
+      QStringLiteral("%1: %2 (%3)").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return QorError(kErrPermission, QStringLiteral("Permission denied (%1)").arg(detail));
+    case ENOSPC:
+    case EDQUOT:
+      return QorError(kErrDiskFull, QStringLiteral("Disk full (%1)").arg(detail));
+    case ENOENT:
+      return QorError(kErrPathNotFound, QStringLiteral("Path not found (%1)").arg(detail));
     default:
       return QorError(kErrDeviceIo, QStringLiteral("Device I/O error (%1)").arg(detail));
   }
@@ -29,6 +55,8 @@ BinaryFile::BinaryFile(const QString& path, Mode mode) : m_path(ResolvePath(path
   if (mode == Mode::Update && WriteRefused(m_path)) {
     throw QorError(kErrPermission, QStringLiteral("Permission denied (open: %1)").arg(m_path));
   }
+  PassFileOperation(mode == Mode::Read ? FileOperation::OpenRead : FileOperation::OpenWrite,
+                    QStringLiteral("open"), m_path);
   const QIODevice::OpenMode flags =
       mode == Mode::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::ExistingOnly;
   if (!m_file.open(flags)) throw FileError(m_file, QStringLiteral("open"));
@@ -51,6 +79,7 @@ QByteArray BinaryFile::ReadAt(std::int64_t offset, std::int64_t size) {
 }
 
 void BinaryFile::WriteAt(std::int64_t offset, const void* data, std::int64_t size) {
+  PassFileOperation(FileOperation::Write, QStringLiteral("write"), m_path);
   if (!m_file.seek(offset)) throw FileError(m_file, QStringLiteral("seek"));
   if (m_file.write(static_cast<const char*>(data), size) != size) {
     throw FileError(m_file, QStringLiteral("write"));
@@ -58,10 +87,9 @@ void BinaryFile::WriteAt(std::int64_t offset, const void* data, std::int64_t siz
 }
 
 void BinaryFile::Sync() {
+  PassFileOperation(FileOperation::Flush, QStringLiteral("flush"), m_path);
   if (!m_file.flush()) throw FileError(m_file, QStringLiteral("flush"));
-  if (::fsync(m_file.handle()) != 0) {
-    throw QorError(kErrDeviceIo, QStringLiteral("Device I/O error (sync): %1").arg(m_path));
-  }
+  if (::fsync(m_file.handle()) != 0) throw SystemError(errno, QStringLiteral("sync"), m_path);
 }
 
 }  // namespace qor

@@ -43,6 +43,9 @@ class BinaryFile {
 // The error record of a failed operation on file; what names the operation.
 QorError FileError(const QFileDevice& file, const QString& what);
 
+// The error record of a system call on path that failed with the error number error.
+QorError SystemError(int error, const QString& what, const QString& path);
+
 // Little-endian values as the game's files store them.
 template <typename T>
 T BinaryFile::ReadValueAt(std::int64_t offset) {

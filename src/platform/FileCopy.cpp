@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -17,24 +18,6 @@ namespace qor {
 namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
-
-QorError SystemError(int error, const QString& what, const QString& path) {
-  const QString detail =
-      QStringLiteral("%1: %2 (%3)").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return QorError(kErrPermission, QStringLiteral("Permission denied (%1)").arg(detail));
-    case ENOSPC:
-    case EDQUOT:
-      return QorError(kErrDiskFull, QStringLiteral("Disk full (%1)").arg(detail));
-    case ENOENT:
-      return QorError(kErrPathNotFound, QStringLiteral("Path not found (%1)").arg(detail));
-    default:
-      return QorError(kErrDeviceIo, QStringLiteral("Device I/O error (%1)").arg(detail));
-  }
-}
 
 QorError Refused(const QString& what, const QString& path) {
   return QorError(kErrPermission, QStringLiteral("Permission denied (%1: %2)").arg(what, path));
@@ -91,6 +74,7 @@ ReplacementFile::ReplacementFile(const QString& target)
         kErrPermission,
         QStringLiteral("Permission denied (a read-only file is in the way): %1").arg(m_target));
   }
+  PassFileOperation(FileOperation::OpenWrite, QStringLiteral("create"), m_target);
   if (!m_file.open(QIODevice::WriteOnly)) throw FileError(m_file, QStringLiteral("create"));
 }
 
@@ -99,6 +83,7 @@ ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::Write(const QByteArray& bytes) {
   m_prepared = false;
+  PassFileOperation(FileOperation::Write, QStringLiteral("write"), m_target);
   if (m_file.write(bytes) != bytes.size()) throw FileError(m_file, QStringLiteral("write"));
 }
 
@@ -107,6 +92,7 @@ void ReplacementFile::CopyFrom(const QString& source) {
   if (!input.exists()) {
     throw QorError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(input.fileName()));
   }
+  PassFileOperation(FileOperation::OpenRead, QStringLiteral("open"), input.fileName());
   if (!input.open(QIODevice::ReadOnly)) throw FileError(input, QStringLiteral("open"));
   if (!m_permissions) KeepPermissionsOf(input.fileName());
   while (!input.atEnd()) {
@@ -125,6 +111,7 @@ void ReplacementFile::KeepPermissionsOf(const QString& path) {
 
 void ReplacementFile::Prepare() {
   if (m_prepared) return;
+  PassFileOperation(FileOperation::Flush, QStringLiteral("flush"), m_target);
   if (!m_file.flush()) throw FileError(m_file, QStringLiteral("flush"));
   // QSaveFile::commit ignores a failed sync, and content that never reached the disk must
   // not take the target's place.
@@ -138,6 +125,7 @@ void ReplacementFile::Prepare() {
 
 void ReplacementFile::Commit() {
   Prepare();
+  PassFileOperation(FileOperation::Rename, QStringLiteral("rename"), m_target);
   if (!m_file.commit()) throw CommitError(m_file);
   // QSaveFile writes through a symbolic link, so the changed name is in the link's folder.
   const QString replaced = QFileInfo(m_target).canonicalFilePath();
@@ -155,6 +143,7 @@ void CopyFileInPlace(const QString& source, const QString& target) {
   if (!input.exists()) {
     throw QorError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(input.fileName()));
   }
+  PassFileOperation(FileOperation::OpenRead, QStringLiteral("open"), input.fileName());
   if (!input.open(QIODevice::ReadOnly)) throw FileError(input, QStringLiteral("open"));
   BinaryFile output(target, BinaryFile::Mode::Update);
   // A copy of another size is not this file's, and writing it would grow or cut the file.
@@ -183,12 +172,32 @@ void RemoveFileIfPresent(const QString& path) {
   const QString resolved = ResolvePath(path);
   if (!FileExists(resolved)) return;
   if (WriteRefused(FolderOf(resolved))) throw Refused(QStringLiteral("delete"), resolved);
+  PassFileOperation(FileOperation::Remove, QStringLiteral("delete"), resolved);
   QFile file(resolved);
   if (!file.remove()) throw FileError(file, QStringLiteral("delete"));
   SyncFolder(FolderOf(resolved));
 }
 
+void RenamePath(const QString& from, const QString& to) {
+  if (WriteRefused(FolderOf(QDir::cleanPath(to)))) throw Refused(QStringLiteral("rename"), to);
+  PassFileOperation(FileOperation::Rename, QStringLiteral("rename"), to);
+  if (QFileInfo::exists(to) || !QDir().rename(from, to)) {
+    throw QorError(kErrPathAccess,
+                   QStringLiteral("Path/File access error (rename: %1 to %2)").arg(from, to));
+  }
+}
+
+void RemoveFolderTree(const QString& folder) {
+  if (!QFileInfo(folder).isDir()) return;
+  PassFileOperation(FileOperation::Remove, QStringLiteral("delete"), folder);
+  if (!QDir(folder).removeRecursively()) {
+    throw QorError(kErrPathAccess,
+                   QStringLiteral("Path/File access error (delete: %1)").arg(folder));
+  }
+}
+
 void SyncFolder(const QString& folder) {
+  PassFileOperation(FileOperation::Flush, QStringLiteral("sync folder"), folder);
   const QByteArray name = QFile::encodeName(ResolvePath(folder));
   const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw SystemError(errno, QStringLiteral("open folder"), folder);

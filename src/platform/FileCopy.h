@@ -68,4 +68,10 @@ void RemoveFileIfPresent(const QString& path);
 // Flushes a folder's entries (new, renamed and removed names) to the disk.
 void SyncFolder(const QString& folder);
 
+// Gives a file or folder a new name in the same file system; an existing target stays.
+void RenamePath(const QString& from, const QString& to);
+
+// Deletes a folder with everything in it, when it is there.
+void RemoveFolderTree(const QString& folder);
+
 }  // namespace qor

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/FileFaults.h"
+#include "platform/QorError.h"
+
 namespace qor {
 namespace {
 
@@ -94,6 +97,13 @@ QString OneLine(QString text) {
 IniFile IniFile::Load(const QString& path) {
   QFile file(path);
   if (!file.exists()) return {};
+  try {
+    PassFileOperation(FileOperation::OpenRead, QStringLiteral("open"), path);
+  } catch (const QorError&) {
+    IniFile unreadable;
+    unreadable.m_readable = false;
+    return unreadable;
+  }
   if (!file.open(QIODevice::ReadOnly)) {
     IniFile unreadable;
     unreadable.m_readable = false;
@@ -201,10 +211,14 @@ QByteArray IniFile::ToBytes() const {
 bool IniFile::Save(const QString& path) const {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = ToBytes();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
+  try {
+    PassFileOperation(FileOperation::OpenWrite, QStringLiteral("create"), path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = ToBytes();
+    PassFileOperation(FileOperation::Write, QStringLiteral("write"), path);
+    if (file.write(bytes) != bytes.size()) return false;
+    PassFileOperation(FileOperation::Rename, QStringLiteral("rename"), path);
+  } catch (const QorError&) {
     return false;
   }
   return file.commit();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/BinaryFile.h"
+#include "platform/FileFaults.h"
 #include "platform/QorError.h"
 
 extern "C" {
@@ -31,7 +32,13 @@ namespace {
 
 // The most memory a decoded picture may take at 32 bits a pixel. A forged header can claim
 // any size; this keeps the decoders from trying to allocate gigabytes for it.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Fuzzing builds stop at 16 MB: larger pictures are fine, but drawing and quantising them under
+// the sanitizers outlasts the fuzzer's timeout.
+constexpr qint64 kMaxDecodedBytes = qint64{16} * 1024 * 1024;
+#else
 constexpr qint64 kMaxDecodedBytes = qint64{1024} * 1024 * 1024;
+#endif
 constexpr int kAllocationLimitMegabytes = static_cast<int>(kMaxDecodedBytes / (1024 * 1024));
 
 // Pixels of a paletted picture that show the background (the AND mask of an icon), one byte
@@ -414,7 +421,8 @@ QImage DecodeGif(const QByteArray& data) {
       } else {
         for (int y = 0; y < frameHeight; ++y) rows.push_back(y);
       }
-      for (int i = 0; i < frameHeight; ++i) {
+      // A frame without pixels leaves the screen as it is.
+      for (int i = 0; i < frameHeight && frameWidth > 0; ++i) {
         std::memcpy(image.scanLine(top + rows[static_cast<std::size_t>(i)]) + left,
                     pixels.data() + static_cast<std::size_t>(i) * frameWidth,
                     static_cast<std::size_t>(frameWidth));
@@ -548,6 +556,11 @@ QImage RenderSvg(const QByteArray& svg, int width, int height, QRgb background) 
 qint64 CheckWmfRecords(const Bytes& bytes) {
   const qint64 header = bytes.Dword(0) == 0x9AC6CDD7 ? 22 : 0;
   if (!IsPlainWmfHeader(bytes, header)) ThrowInvalid(QStringLiteral("a damaged WMF header"));
+  // libwmf allocates a buffer of the largest record's size as the header states it, in words;
+  // no record is larger than the file.
+  if (qint64{bytes.Dword(header + 12)} * 2 > bytes.Size()) {
+    ThrowInvalid(QStringLiteral("a damaged WMF header"));
+  }
   for (qint64 pos = header + 18;;) {
     const qint64 words = bytes.Dword(pos);
     const std::uint32_t function = bytes.Word(pos + 4);
@@ -1003,6 +1016,7 @@ Dib DecodePicture(const QString& path, QRgb background) {
   if (!info.isReadable()) {
     throw QorError(kErrPermission, QStringLiteral("Permission denied (open: %1)").arg(path));
   }
+  PassFileOperation(FileOperation::OpenRead, QStringLiteral("open"), path);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw FileError(file, QStringLiteral("open"));
   const QByteArray data = file.readAll();

@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "WriteRefusal.h"
 #include "platform/BinaryFile.h"
@@ -77,6 +81,77 @@ TEST(FileFaultsTest, CopyingInPlaceKeepsTheTargetsSize) {
   EXPECT_EQ(ReadAll(target), QByteArray("abcdef"));
   EXPECT_EQ(Thrown([&] { CopyFileInPlace(same, target); }), 0);
   EXPECT_EQ(ReadAll(target), QByteArray("ABCDEF"));
+}
+
+// A replacement counts as what it is on the disk: create, write, flush, rename and the flush of
+// the folder; the planned fault fails exactly the k-th of its kind, as the system would.
+TEST(FileFaultsTest, APlannedFaultFailsTheKthOperationOfItsKind) {
+  TempFolder folder;
+  const QString file = folder.File(QStringLiteral("style.ysl"));
+  SetFileFault(std::nullopt);
+  WriteFileReplacing(file, "old");
+  FileOperationCounts expected{};
+  expected[static_cast<std::size_t>(FileOperation::OpenWrite)] = 1;
+  expected[static_cast<std::size_t>(FileOperation::Write)] = 1;
+  expected[static_cast<std::size_t>(FileOperation::Flush)] = 2;
+  expected[static_cast<std::size_t>(FileOperation::Rename)] = 1;
+  EXPECT_EQ(CountedFileOperations(), expected);
+
+  struct Case {
+    FileOperation operation;
+    int occurrence;
+    int error;
+    int number;
+    bool replaced;  // the fault came after the new content took the old one's place
+  };
+  const Case cases[] = {
+      {FileOperation::OpenWrite, 1, EIO, kErrDeviceIo, false},
+      {FileOperation::Write, 1, ENOSPC, kErrDiskFull, false},
+      {FileOperation::Flush, 1, ENOSPC, kErrDiskFull, false},
+      {FileOperation::Rename, 1, EACCES, kErrPermission, false},
+      {FileOperation::Flush, 2, EIO, kErrDeviceIo, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(FileOperationName(c.operation)) + " #" + std::to_string(c.occurrence));
+    WriteFileReplacing(file, "old");
+    SetFileFault(FileFault{c.operation, c.occurrence, c.error});
+    QString description;
+    int number = 0;
+    try {
+      WriteFileReplacing(file, "new");
+    } catch (const QorError& error) {
+      number = error.Number();
+      description = error.Description();
+    }
+    SetFileFault(std::nullopt);
+    EXPECT_EQ(number, c.number);
+    EXPECT_TRUE(description.contains(QString::fromLocal8Bit(std::strerror(c.error))))
+        << description.toStdString();
+    EXPECT_EQ(ReadAll(file), QByteArray(c.replaced ? "new" : "old"));
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"style.ysl"});
+  }
+}
+
+// In-place writes fail before any byte of the failing write reaches the file, and a read-only
+// opening counts apart from one for writing.
+TEST(FileFaultsTest, AFailingInPlaceWriteLeavesTheFileAsItWas) {
+  TempFolder folder;
+  const QString file = folder.File(QStringLiteral("game.bin"));
+  samplegen::WriteFile(file, "0123456789");
+  SetFileFault(FileFault{FileOperation::Write, 2, ENOSPC});
+  const int number = Thrown([&] {
+    BinaryFile(file, BinaryFile::Mode::Read).ReadAt(0, 4);
+    BinaryFile update(file, BinaryFile::Mode::Update);
+    update.WriteAt(0, "ab", 2);
+    update.WriteAt(4, "cd", 2);
+  });
+  const FileOperationCounts counts = CountedFileOperations();
+  SetFileFault(std::nullopt);
+  EXPECT_EQ(number, kErrDiskFull);
+  EXPECT_EQ(counts[static_cast<std::size_t>(FileOperation::OpenRead)], 1);
+  EXPECT_EQ(counts[static_cast<std::size_t>(FileOperation::OpenWrite)], 1);
+  EXPECT_EQ(counts[static_cast<std::size_t>(FileOperation::Write)], 2);
+  EXPECT_EQ(ReadAll(file), QByteArray("ab23456789"));
 }
 
 }  // namespace

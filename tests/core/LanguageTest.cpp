@@ -411,6 +411,23 @@ TEST(LanguageFile, EveryByteRoundTripsExceptThoseThatWouldBecomeLineBreaks) {
   EXPECT_EQ(refused, 2);
 }
 
+// Stored bytes 4 and 7 would decode to line breaks, adding lines the file does not have, so
+// the file would not encode back to itself; the fuzzer found them.
+TEST(LanguageFile, EveryStoredByteDecodesBackExceptThoseThatWouldBecomeLineBreaks) {
+  int refused = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    const QByteArray stored = QByteArray(1, static_cast<char>(byte)) + "x\r\ny\n";
+    const int plain = (byte + 256 - kLanguageShift) % 256;
+    if (byte != '\n' && byte != '\r' && (plain == '\n' || plain == '\r')) {
+      EXPECT_THROW(DecodeLanguageFile(stored), QorError) << byte;
+      ++refused;
+      continue;
+    }
+    EXPECT_EQ(EncodeLanguageFile(DecodeLanguageFile(stored)), stored) << byte;
+  }
+  EXPECT_EQ(refused, 2);
+}
+
 TEST(LanguageFile, LinesEndAtAnyKindOfLineBreak) {
   struct Case {
     QByteArray text;

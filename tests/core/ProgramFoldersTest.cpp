@@ -11,6 +11,7 @@
 #include "GameFixture.h"
 #include "app/ProgramFolders.h"
 #include "app/StyleCommands.h"
+#include "platform/FileFaults.h"
 
 namespace qor::test {
 namespace {
@@ -187,6 +188,42 @@ TEST_F(InstalledLayoutTest, TheGameDialogStartsWithACopyOfTheSampleGames) {
   file.close();
   EXPECT_EQ(DefaultGameFolder(app), UserFile(QString()).chopped(1));
   EXPECT_TRUE(QFile::exists(marker));
+}
+
+// A copy that fails anywhere leaves no half copied game behind, and the next opening of the
+// dialog copies them whole.
+TEST_F(InstalledLayoutTest, ACopyOfTheSampleGamesThatFailsLeavesNothingAndIsTriedAgain) {
+  const QString shared = program.File(QStringLiteral("SampleGames/ZAR/"));
+  samplegen::SampleOptions options;
+  options.edition = QStringLiteral("ZAR");
+  samplegen::WriteSampleGame(shared, options);
+  const QString copies = UserFile(QStringLiteral("SampleGames"));
+  for (const FileOperation operation :
+       {FileOperation::OpenRead, FileOperation::OpenWrite, FileOperation::Write,
+        FileOperation::Flush, FileOperation::Rename}) {
+    SCOPED_TRACE(FileOperationName(operation));
+    // The last operation of the kind: the rename of the whole tree, or the last file's.
+    ASSERT_TRUE(QDir(copies).removeRecursively());
+    SetFileFault(std::nullopt);
+    DefaultGameFolder(app);
+    const int count = CountedFileOperations()[static_cast<std::size_t>(operation)];
+    ASSERT_GT(count, 0);
+    ASSERT_TRUE(QDir(copies).removeRecursively());
+
+    SetFileFault(FileFault{operation, count, ENOSPC});
+    EXPECT_EQ(DefaultGameFolder(app), UserFile(QString()).chopped(1));
+    SetFileFault(std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(copies));
+    EXPECT_FALSE(QFileInfo::exists(copies + QStringLiteral(".partial")));
+
+    DefaultGameFolder(app);
+    QDirIterator it(shared, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      EXPECT_EQ(ReadAll(copies + QStringLiteral("/ZAR/") + QDir(shared).relativeFilePath(file)),
+                ReadAll(file));
+    }
+  }
 }
 
 TEST_F(InstalledLayoutTest, WithoutSampleGamesTheDialogStillStartsInTheUsersFolder) {
