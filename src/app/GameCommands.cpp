@@ -75,6 +75,12 @@ void AbandonOpening(AppState& app, const QString& message) {
 
 void AbandonOpening(AppState& app, TextId message) { AbandonOpening(app, app.Language[message]); }
 
+// A first opening that failed part way: the game goes back to as it was, new to the editor.
+void ForgetFirstOpening(AppState& app) {
+  UndoFirstOpening(app.Game);
+  WriteSetting(app, app.Game.GameFolder, std::nullopt);
+}
+
 // The first opening: rollback copies, the marker, the prepared game and its state file. A
 // read-only file or folder is found before anything is written, so it cannot leave a marked
 // game without a state file, which no later opening accepts. Returns false when it refused.
@@ -91,9 +97,8 @@ bool OpenFirstTime(AppState& app) {
     PrepareGame(app);
     WriteNewStateFile(app);
   } catch (const std::exception&) {
-    // A full disk, say: the game goes back to as it was, new to the editor.
-    UndoFirstOpening(game);
-    WriteSetting(app, game.GameFolder, std::nullopt);
+    // A full disk, say.
+    ForgetFirstOpening(app);
     throw;
   }
   ShowBusy(app, TextId::BusyOpening);
@@ -164,11 +169,17 @@ void OpenGame(AppState& app) {
       AbandonOpening(app, TextId::OpenFailed);
       return;
     }
-    if (!(game.FirstOpen ? OpenFirstTime(app) : OpenAgain(app))) return;
+    const bool firstOpening = game.FirstOpen;
+    if (!(firstOpening ? OpenFirstTime(app) : OpenAgain(app))) return;
     game.FirstOpen = false;
     app.Commands.Enable(Action::RestoreGame);
 
-    ReadEditablePictures(app);
+    try {
+      ReadEditablePictures(app, firstOpening);
+    } catch (const std::exception&) {
+      if (firstOpening) ForgetFirstOpening(app);
+      throw;
+    }
     app.Commands.Disable(Action::ReloadPicture);
   } catch (const WriteAbandoned&) {
     CloseAndClearView(app, true);

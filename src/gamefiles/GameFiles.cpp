@@ -28,15 +28,12 @@ QString FirstUnwritable(std::initializer_list<QString> paths) {
   return {};
 }
 
-// Whether the container copy was taken of a container with this index. A copy that cannot be
-// read is no container's.
+// Whether the container copy was taken of a container with this index. A missing copy is no
+// container's; one that is there and cannot be read is the disk's failure, thrown as such.
 bool CopyOfContainer(const QString& copy, const std::vector<RxEntry>& index) {
-  try {
-    const std::optional<std::vector<RxEntry>> copied = ReadContainerIndex(copy);
-    return copied && SameEntrySizes(*copied, index);
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (!FileExists(copy)) return false;
+  const std::optional<std::vector<RxEntry>> copied = ReadContainerIndex(copy);
+  return copied && SameEntrySizes(*copied, index);
 }
 
 bool CopyOfContainer(const QString& copy, const QString& container) {
@@ -85,6 +82,13 @@ void PutBack(const std::vector<Overwritten>& overwritten) {
       // Restore Game still has the copies.
     }
   }
+}
+
+// Keeps the bytes a write is about to overwrite, to be put back if a later step fails.
+void Keep(std::vector<Overwritten>& overwritten, const QString& path, std::int64_t offset,
+          std::int64_t size) {
+  QByteArray bytes = BinaryFile(path, BinaryFile::Mode::Read).ReadAt(offset, size);
+  overwritten.push_back({path, offset, std::move(bytes)});
 }
 
 }  // namespace
@@ -190,17 +194,32 @@ std::optional<TextId> ReadStoredState(Model& model) {
   return std::nullopt;
 }
 
-void ReadEditablePictures(Model& model) {
+void ReadEditablePictures(Model& model, bool firstOpening) {
   GameState& game = model.Game;
   const int entries = static_cast<int>(game.ContainerIndex.size());
-  for (int entry = 0; entry < entries && entry < kFirstPreparedEntry; ++entry) {
-    const int slot = SlotForEntry(entry, game.Edition);
-    if (slot < 0) continue;
-    SetupSlot(model, slot, entry);
-    if (RestoreImage(model, slot) && game.PixelsRemapped) {
-      game.GameRemapped = true;
-      SaveImage(model, slot);
+  // A container with some pictures written back and some not matches no palette: a failed
+  // write-back puts the others back too.
+  std::vector<Overwritten> overwritten;
+  try {
+    for (int entry = 0; entry < entries && entry < kFirstPreparedEntry; ++entry) {
+      const int slot = SlotForEntry(entry, game.Edition);
+      if (slot < 0) continue;
+      SetupSlot(model, slot, entry);
+      const bool read = RestoreImage(model, slot);
+      // RestoreImage has shown its error box. A later opening goes on without the picture;
+      // a first one is undone rather than leave the game prepared without it.
+      if (!read && firstOpening) throw WriteAbandoned{};
+      if (read && game.PixelsRemapped) {
+        game.GameRemapped = true;
+        const RxEntry& rx = game.ContainerIndex[static_cast<std::size_t>(entry)];
+        Keep(overwritten, game.ContainerPath, rx.PixelOffset(), rx.PixelCount());
+        // SaveImage has shown its error box.
+        if (!SaveImage(model, slot)) throw WriteAbandoned{};
+      }
     }
+  } catch (...) {
+    PutBack(overwritten);
+    throw;
   }
 }
 
@@ -222,8 +241,7 @@ void WriteStyleToGame(Model& model) {
   // a later step fails: the game is then as it was before the save, never a mix of both.
   std::vector<Overwritten> overwritten;
   const auto keep = [&overwritten](const QString& path, std::int64_t offset, std::int64_t size) {
-    QByteArray bytes = BinaryFile(path, BinaryFile::Mode::Read).ReadAt(offset, size);
-    overwritten.push_back({path, offset, std::move(bytes)});
+    Keep(overwritten, path, offset, size);
   };
   SlotFlags failed{};
   bool paletteWritten = false;
@@ -337,8 +355,27 @@ void RestoreRollbackCopies(const GameState& game) {
   // between the two is a rename in a folder just found writable.
   container.Prepare();
   palette.Prepare();
-  container.Commit();
-  palette.Commit();
+  // The palette goes first: it is small enough to keep, so when the container's rename fails
+  // it is put back, and the game never has the original pictures with the edited palette.
+  const QByteArray editedPalette = [&palettePath] {
+    BinaryFile edited(palettePath, BinaryFile::Mode::Read);
+    return edited.ReadAt(0, edited.Length());
+  }();
+  try {
+    palette.Commit();
+    container.Commit();
+  } catch (...) {
+    // A failure after a rename, while flushing the folder, leaves that file replaced.
+    if (!palette.Committed() || container.Committed()) throw;
+    try {
+      ReplacementFile putBack(palettePath);
+      putBack.Write(editedPalette);
+      putBack.Commit();
+    } catch (const std::exception&) {
+      // The state file and both copies are still there, so restoring again finishes it.
+    }
+    throw;
+  }
 
   RemoveFileIfPresent(StateFilePath(folder));
   RemoveFileIfPresent(containerCopy);

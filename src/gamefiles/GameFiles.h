@@ -49,8 +49,11 @@ std::int16_t NewCheckValue();
 std::optional<TextId> ReadStoredState(Model& model);
 
 // Reads the editable pictures into their slots. Pictures that use an entry the base palette
-// moves are written back at every opening. Failures of single pictures are reported.
-void ReadEditablePictures(Model& model);
+// moves are written back at every opening. A picture that cannot be read is reported and
+// left out, except on a first opening. One that cannot be written back, or not read on a
+// first opening, is reported and ends the reading with WriteAbandoned, after the pictures
+// written back before it are put back as they were.
+void ReadEditablePictures(Model& model, bool firstOpening);
 
 // Writes the blended pictures of the slots that need saving into their container entries,
 // the final palette into the menu palette file when anything changed, and what the game now

@@ -127,6 +127,7 @@ void ReplacementFile::Commit() {
   Prepare();
   PassFileOperation(FileOperation::Rename, QStringLiteral("rename"), m_target);
   if (!m_file.commit()) throw CommitError(m_file);
+  m_committed = true;
   // QSaveFile writes through a symbolic link, so the changed name is in the link's folder.
   const QString replaced = QFileInfo(m_target).canonicalFilePath();
   SyncFolder(FolderOf(replaced.isEmpty() ? m_target : replaced));

@@ -34,6 +34,9 @@ class ReplacementFile {
   // Prepares when that was not done, puts the content in place of the target and flushes the
   // folder.
   void Commit();
+  // Whether the content has taken the target's place, even when flushing the folder then
+  // failed.
+  bool Committed() const { return m_committed; }
   // The permissions the target gets when it does not exist yet.
   void KeepPermissionsOf(const QString& path);
 
@@ -42,6 +45,7 @@ class ReplacementFile {
   QSaveFile m_file;
   bool m_targetExisted = false;
   bool m_prepared = false;
+  bool m_committed = false;
   std::optional<QFileDevice::Permissions> m_permissions;
 };
 

@@ -310,6 +310,21 @@ void ExpectBeforeOrAfter(const Files& files, const Reference& reference) {
     EXPECT_TRUE(same(files, reference.before, name) || same(files, reference.after, name))
         << name.toStdString() << " is neither as before nor as after";
   }
+  // The files the game itself reads, not the editor's own: pictures and palette from two
+  // different states show the menu in wrong colours.
+  bool allBefore = true;
+  bool allAfter = true;
+  for (const QString& name : names) {
+    const QString file = QFileInfo(name).fileName();
+    if (!name.startsWith(QStringLiteral("Game/")) ||
+        file.compare(kStateFileName, Qt::CaseInsensitive) == 0 ||
+        file.compare(QStringLiteral("RollBack.mnx"), Qt::CaseInsensitive) == 0) {
+      continue;
+    }
+    allBefore = allBefore && same(files, reference.before, name);
+    allAfter = allAfter && same(files, reference.after, name);
+  }
+  EXPECT_TRUE(allBefore || allAfter) << "the game's files are partly as before, partly as after";
 }
 
 Files RawFilesBelow(const QString& folder) {
@@ -379,6 +394,10 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
       } else if (c.error == ENOSPC) {
         EXPECT_TRUE(s.Messages().join(QLatin1Char('\n')).contains(noSpace))
             << s.Messages().join(QLatin1Char('\n')).toStdString();
+      } else if (c.command == Command::LaterOpening) {
+        // The disk failed, not the game: its files are not to be called invalid.
+        EXPECT_FALSE(s.Messages().contains(s.app.Language[TextId::StateFileInvalid]))
+            << s.Messages().join(QLatin1Char('\n')).toStdString();
       }
 
       // A later opening by another start of the editor with the same settings opens the game
@@ -443,6 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, FileFaultTableTest,
     ::testing::Values(
         Case{Command::FirstOpening, "ORN", EIO}, Case{Command::FirstOpening, "ORN", ENOSPC},
+        Case{Command::FirstOpening, "ZAR", EIO}, Case{Command::FirstOpening, "ZAR", ENOSPC},
         Case{Command::LaterOpening, "ORN", EIO}, Case{Command::LaterOpening, "ZAR", EIO},
         Case{Command::Save, "ORN", EIO}, Case{Command::Save, "ZAR", EIO},
         Case{Command::Save, "ORN", ENOSPC}, Case{Command::Save, "ZAR", ENOSPC},
