@@ -53,14 +53,7 @@ class DirectUi final : public UserInterface {
   void ShowBusy(const QString&) override {}
   void HideBusy() override {}
   void ShowGameFolderDialog() override {
-    GameFolderChoice choice;
-    ResetFolderChoice(choice);
-    FolderChoiceMoved(m_app, choice, BeginFolderChoice(m_app, choice));
-    FolderChoiceMoved(m_app, choice, folder);
-    choice.LowResolutionChecked = false;
-    choice.HighResolutionChecked = true;
-    ConfirmFolderChoice(m_app, choice, folder);
-    if (!choice.Closed) CancelFolderChoice(m_app, choice);
+    AnswerFolderChoice(m_app, folder, QStringLiteral("High"));
   }
   QString folder;
   int messages = 0;
@@ -201,15 +194,38 @@ void BM_BuildStyleFile(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildStyleFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The exported style file's bytes, as the import reads them.
+QByteArray StyleFileBytes(benchmark::State& state, const StyleGame& g) {
+  QFile file(g.style);
+  if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("cannot read");
+  return file.readAll();
+}
+
+// The game's style as the file holds it, with its pixels unpacked.
+struct UnpackedStyle {
+  StyleFile style;
+  std::vector<std::uint8_t> pixels;
+};
+
+UnpackedStyle UnpackGameStyle(benchmark::State& state, StyleGame& g) {
+  UnpackedStyle unpacked{BuildStyleFile(g.app), {}};
+  const StyleFile& style = unpacked.style;
+  auto pixels = UnpackStylePixels(style.Packed, style.EscapeByte,
+                                  static_cast<std::size_t>(style.UnpackedLength));
+  if (pixels) {
+    unpacked.pixels = std::move(*pixels);
+  } else {
+    state.SkipWithError("does not unpack");
+  }
+  return unpacked;
+}
+
 // The packing alone, over the pixels in the file's column order.
 void BM_ExportPack(benchmark::State& state) {
   StyleGame& g = Game();
-  const StyleFile style = BuildStyleFile(g.app);
-  const auto pixels = UnpackStylePixels(style.Packed, style.EscapeByte,
-                                        static_cast<std::size_t>(style.UnpackedLength));
-  if (!pixels) state.SkipWithError("does not unpack");
+  const auto [style, pixels] = UnpackGameStyle(state, g);
   for (auto _ : state) {
-    std::vector<std::uint8_t> packed = PackStylePixels(*pixels, style.EscapeByte);
+    std::vector<std::uint8_t> packed = PackStylePixels(pixels, style.EscapeByte);
     benchmark::DoNotOptimize(packed.data());
   }
   Counters(state, g);
@@ -271,9 +287,7 @@ BENCHMARK(BM_BlendOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 // once for its length and copied.
 void BM_ReadStyleFile(benchmark::State& state) {
   StyleGame& g = Game();
-  QFile file(g.style);
-  if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("cannot read");
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = StyleFileBytes(state, g);
   for (auto _ : state) {
     StyleFile style = ReadStyleFile(bytes);
     benchmark::DoNotOptimize(style.Packed.data());
@@ -295,9 +309,7 @@ BENCHMARK(BM_ReadStyleFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 // checked into a new buffer of the whole length.
 void BM_ImportUnpack(benchmark::State& state) {
   StyleGame& g = Game();
-  QFile file(g.style);
-  if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("cannot read");
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = StyleFileBytes(state, g);
   for (auto _ : state) {
     UnpackedStyleFile read = ReadStyleFileUnpacking(bytes);
     benchmark::DoNotOptimize(read.Pixels.data());
@@ -311,10 +323,7 @@ BENCHMARK(BM_ImportUnpack)->Unit(benchmark::kMillisecond)->UseRealTime();
 // and a count of the entries in use.
 void BM_ImportPictures(benchmark::State& state) {
   StyleGame& g = Game();
-  const StyleFile style = BuildStyleFile(g.app);
-  const auto pixels = UnpackStylePixels(style.Packed, style.EscapeByte,
-                                        static_cast<std::size_t>(style.UnpackedLength));
-  if (!pixels) state.SkipWithError("does not unpack");
+  const auto [style, pixels] = UnpackGameStyle(state, g);
   // The palettes as an import leaves them, so the game stays whole for what runs next.
   ImportStyle(g.app, g.style);
   for (auto _ : state) {
@@ -328,7 +337,7 @@ void BM_ImportPictures(benchmark::State& state) {
         break;
       }
       picture.Colours().fill(RgbQuad{});
-      WriteColumnOrder(std::span(*pixels).subspan(offset, count), picture);
+      WriteColumnOrder(std::span(pixels).subspan(offset, count), picture);
       ResetSelection(g.app, n);
       ApplySlotPalette(g.app, n);
       RemapDIB(g.app, n);
@@ -341,10 +350,7 @@ BENCHMARK(BM_ImportPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Of those, the column order turned into rows alone, into pictures already there.
 void BM_ImportColumnOrder(benchmark::State& state) {
   StyleGame& g = Game();
-  const StyleFile style = BuildStyleFile(g.app);
-  const auto pixels = UnpackStylePixels(style.Packed, style.EscapeByte,
-                                        static_cast<std::size_t>(style.UnpackedLength));
-  if (!pixels) state.SkipWithError("does not unpack");
+  const auto [style, pixels] = UnpackGameStyle(state, g);
   std::vector<Dib> pictures;
   for (const int n : kStyleSlots) {
     const StyleSlotSize& size = style.Slots[static_cast<std::size_t>(n - 1)];
@@ -356,7 +362,7 @@ void BM_ImportColumnOrder(benchmark::State& state) {
       const auto offset = static_cast<std::size_t>(style.SlotPixelOffset(n));
       const auto count =
           static_cast<std::size_t>(style.Slots[static_cast<std::size_t>(n - 1)].PixelCount());
-      WriteColumnOrder(std::span(*pixels).subspan(offset, count), pictures[i]);
+      WriteColumnOrder(std::span(pixels).subspan(offset, count), pictures[i]);
     }
     benchmark::DoNotOptimize(pictures.front().Bits());
   }

@@ -33,16 +33,7 @@ class FolderDialogUi final : public UserInterface {
   void ShowBusy(const QString&) override {}
   void HideBusy() override {}
   void ShowGameFolderDialog() override {
-    GameFolderChoice browse;
-    ResetFolderChoice(browse);
-    FolderChoiceMoved(m_app, browse, BeginFolderChoice(m_app, browse));
-    FolderChoiceMoved(m_app, browse, m_folder);
-    if (browse.ResolutionEnabled) {
-      browse.LowResolutionChecked = true;
-      browse.HighResolutionChecked = false;
-    }
-    ConfirmFolderChoice(m_app, browse, m_folder);
-    if (!browse.Closed) CancelFolderChoice(m_app, browse);
+    AnswerFolderChoice(m_app, m_folder, QStringLiteral("Low"));
   }
 
  private:

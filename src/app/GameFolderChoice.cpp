@@ -224,4 +224,19 @@ void CancelFolderChoice(AppState& app, GameFolderChoice& choice) {
   choice.Closed = true;
 }
 
+void AnswerFolderChoice(AppState& app, const QString& folder, const QString& resolution) {
+  GameFolderChoice choice;
+  ResetFolderChoice(choice);
+  FolderChoiceMoved(app, choice, BeginFolderChoice(app, choice));
+  if (!folder.isEmpty()) {
+    FolderChoiceMoved(app, choice, folder);
+    if (!resolution.isEmpty() && choice.ResolutionEnabled) {
+      choice.LowResolutionChecked = resolution == QLatin1String("Low");
+      choice.HighResolutionChecked = !choice.LowResolutionChecked;
+    }
+    ConfirmFolderChoice(app, choice, folder);
+  }
+  if (!choice.Closed) CancelFolderChoice(app, choice);
+}
+
 }  // namespace qor

@@ -57,4 +57,9 @@ void ConfirmFolderChoice(AppState& app, GameFolderChoice& choice, const QString&
 // Cancel or the close box.
 void CancelFolderChoice(AppState& app, GameFolderChoice& choice);
 
+// The dialog answered without a window, for the tools and tests that open games: activation,
+// a move to folder, the resolution option when it can be chosen, and OK; an empty folder is
+// Cancel. resolution is "Low", "High", or empty for the one offered.
+void AnswerFolderChoice(AppState& app, const QString& folder, const QString& resolution = {});
+
 }  // namespace qor

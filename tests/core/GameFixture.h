@@ -54,18 +54,7 @@ class FolderDialogUi : public ScriptedUi {
 
   void ShowGameFolderDialog() override {
     ++dialogs;
-    GameFolderChoice browse;
-    ResetFolderChoice(browse);
-    FolderChoiceMoved(m_app, browse, BeginFolderChoice(m_app, browse));
-    if (!cancel) {
-      FolderChoiceMoved(m_app, browse, folder);
-      if (!resolution.isEmpty() && browse.ResolutionEnabled) {
-        browse.LowResolutionChecked = resolution == QLatin1String("Low");
-        browse.HighResolutionChecked = !browse.LowResolutionChecked;
-      }
-      ConfirmFolderChoice(m_app, browse, folder);
-    }
-    if (!browse.Closed) CancelFolderChoice(m_app, browse);
+    AnswerFolderChoice(m_app, cancel ? QString() : folder, resolution);
   }
   void LayoutView() override { ++layouts; }
   void CloseWindow() override { ++windowCloses; }

@@ -22,6 +22,7 @@
 
 #include "platform/PictureDecoder.h"
 #include "platform/QorError.h"
+#include "samplegen/Metafiles.h"
 #include "samplegen/SamplePictures.h"
 
 namespace qor {
@@ -262,82 +263,13 @@ QByteArray MakeIcon(const std::vector<QByteArray>& bitmaps) {
   return icon;
 }
 
-std::uint32_t ColourRef(QRgb colour) {
-  return static_cast<std::uint32_t>(qRed(colour)) |
-         (static_cast<std::uint32_t>(qGreen(colour)) << 8) |
-         (static_cast<std::uint32_t>(qBlue(colour)) << 16);
-}
-
-// A WMF filling the rectangle (16, 8)-(48, 40) of a 64 x 48 window without an outline, its
-// window at origin. Placeable files declare the window as their frame, or as much wider frame
-// as extraWidth says.
 QByteArray MakeWmf(QRgb fill, bool placeable = true, int unitsPerInch = 96, QPoint origin = {},
                    int extraWidth = 0) {
-  QByteArray records;
-  const auto record = [&](std::uint32_t function, std::initializer_list<int> words) {
-    Put32(records, 3 + static_cast<std::uint32_t>(words.size()));
-    Put16(records, function);
-    for (const int w : words) Put16(records, static_cast<std::uint32_t>(w) & 0xFFFF);
-  };
-  const std::uint32_t ref = ColourRef(fill);
-  const int x = origin.x();
-  const int y = origin.y();
-  record(0x020B, {y, x});    // window origin
-  record(0x020C, {48, 64});  // window extent
-  record(0x02FC, {0, static_cast<int>(ref & 0xFFFF), static_cast<int>(ref >> 16), 0});  // brush
-  record(0x012D, {0});                                                                  // select it
-  record(0x02FA, {5, 0, 0, 0, 0});                                                      // null pen
-  record(0x012D, {1});                                                                  // select it
-  record(0x041B, {y + 40, x + 48, y + 8, x + 16});  // rectangle: bottom, right, top, left
-  record(0x0000, {});                               // end
-  QByteArray header;
-  Put16(header, 1);
-  Put16(header, 9);
-  Put16(header, 0x0300);
-  Put32(header, static_cast<std::uint32_t>(18 + records.size()) / 2);
-  Put16(header, 2);
-  Put32(header, 8);
-  Put16(header, 0);
-  if (!placeable) return header + records;
-  QByteArray frame;
-  Put32(frame, 0x9AC6CDD7);
-  Put16(frame, 0);
-  for (const int v : {x - extraWidth / 2, y, x + 64 + extraWidth / 2, y + 48, unitsPerInch}) {
-    Put16(frame, static_cast<std::uint32_t>(v) & 0xFFFF);
-  }
-  Put32(frame, 0);
-  std::uint16_t sum = 0;
-  for (int i = 0; i < 20; i += 2) sum ^= qFromLittleEndian<std::uint16_t>(frame.constData() + i);
-  Put16(frame, sum);
-  return frame + header + records;
+  return samplegen::BuildWmf(fill, {placeable, unitsPerInch, origin, extraWidth, false});
 }
 
-// An EMF of 64 x 48 device pixels filling the rectangle (16, 8)-(48, 40).
 QByteArray MakeEmf(QRgb fill, std::int32_t boundsRight = 63) {
-  QByteArray records;
-  const auto record = [&](std::uint32_t type, std::initializer_list<std::uint32_t> values) {
-    Put32(records, type);
-    Put32(records, 8 + 4 * static_cast<std::uint32_t>(values.size()));
-    for (const std::uint32_t v : values) Put32(records, v);
-  };
-  record(39, {1, 0, ColourRef(fill), 0});  // solid brush 1
-  record(37, {1});                         // select it
-  record(37, {0x80000008});                // select the stock null pen
-  record(43, {16, 8, 48, 40});             // rectangle
-  record(14, {0, 16, 20});                 // end
-  QByteArray header;
-  Put32(header, 1);
-  Put32(header, 88);
-  for (const std::int32_t v : {0, 0, boundsRight, 47}) Put32(header, static_cast<std::uint32_t>(v));
-  for (const std::uint32_t v : {0u, 0u, 1693u, 1270u}) Put32(header, v);  // frame, 0.01 mm
-  Put32(header, 0x464D4520);
-  Put32(header, 0x10000);
-  Put32(header, static_cast<std::uint32_t>(88 + records.size()));
-  Put32(header, 6);
-  Put16(header, 2);
-  Put16(header, 0);
-  for (const std::uint32_t v : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) Put32(header, v);
-  return header + records;
+  return samplegen::BuildEmf(fill, boundsRight);
 }
 
 std::uint32_t Crc32(const QByteArray& bytes) {

@@ -21,6 +21,7 @@
 #include "make-sample-styles/SampleStyles.h"
 #include "model/LanguageFile.h"
 #include "samplegen/GameFiles.h"
+#include "samplegen/Metafiles.h"
 #include "samplegen/SampleGame.h"
 #include "samplegen/SamplePictures.h"
 #include "style/StyleFile.h"
@@ -40,11 +41,6 @@ void Seed(const QString& target, const QString& name, const QByteArray& bytes) {
 void Put16(QByteArray& out, std::uint32_t v) {
   out.append(static_cast<char>(v & 0xFF));
   out.append(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(QByteArray& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
 }
 
 // ---- Game files ------------------------------------------------------------------------------
@@ -221,73 +217,6 @@ QByteArray MakeGif(const QImage& indexed) {
   return gif;
 }
 
-// A placeable WMF of 64 x 48 units at 96 to the inch: a filled rectangle, an ellipse and a
-// line of text, so the font lookup runs too.
-QByteArray MakeWmf() {
-  QByteArray records;
-  const auto record = [&](std::uint32_t function, std::initializer_list<int> words) {
-    Put32(records, 3 + static_cast<std::uint32_t>(words.size()));
-    Put16(records, function);
-    for (const int w : words) Put16(records, static_cast<std::uint32_t>(w) & 0xFFFF);
-  };
-  record(0x020B, {0, 0});                      // window origin
-  record(0x020C, {48, 64});                    // window extent
-  record(0x02FC, {0, 0x00FF, 0x0000, 0});      // red solid brush
-  record(0x012D, {0});                         // select it
-  record(0x041B, {40, 48, 8, 16});             // rectangle
-  record(0x0418, {30, 60, 2, 2});              // ellipse
-  record(0x0521, {4, 0x6F51, 0x2172, 10, 4});  // text "Qor!" at 4, 10
-  record(0x0000, {});                          // end
-  QByteArray header;
-  Put16(header, 1);
-  Put16(header, 9);
-  Put16(header, 0x0300);
-  Put32(header, static_cast<std::uint32_t>(18 + records.size()) / 2);
-  Put16(header, 2);
-  Put32(header, 8);
-  Put16(header, 0);
-  QByteArray frame;
-  Put32(frame, 0x9AC6CDD7);
-  Put16(frame, 0);
-  for (const int v : {0, 0, 64, 48, 96}) Put16(frame, static_cast<std::uint32_t>(v));
-  Put32(frame, 0);
-  std::uint16_t sum = 0;
-  for (int i = 0; i < 20; i += 2) {
-    sum ^= static_cast<std::uint16_t>(static_cast<std::uint8_t>(frame[i]) |
-                                      (static_cast<std::uint8_t>(frame[i + 1]) << 8));
-  }
-  Put16(frame, sum);
-  return frame + header + records;
-}
-
-// An EMF of 64 x 48 device pixels: a brush, a rectangle, an ellipse and the end record.
-QByteArray MakeEmf() {
-  QByteArray records;
-  const auto record = [&](std::uint32_t type, std::initializer_list<std::uint32_t> values) {
-    Put32(records, type);
-    Put32(records, 8 + 4 * static_cast<std::uint32_t>(values.size()));
-    for (const std::uint32_t v : values) Put32(records, v);
-  };
-  record(39, {1, 0, 0x0000FF, 0});  // solid red brush 1
-  record(37, {1});                  // select it
-  record(43, {16, 8, 48, 40});      // rectangle
-  record(42, {2, 2, 60, 30});       // ellipse
-  record(14, {0, 16, 20});          // end
-  QByteArray header;
-  Put32(header, 1);
-  Put32(header, 88);
-  for (const std::uint32_t v : {0u, 0u, 63u, 47u}) Put32(header, v);
-  for (const std::uint32_t v : {0u, 0u, 1693u, 1270u}) Put32(header, v);
-  Put32(header, 0x464D4520);
-  Put32(header, 0x10000);
-  Put32(header, static_cast<std::uint32_t>(88 + records.size()));
-  Put32(header, 6);
-  Put16(header, 2);
-  Put16(header, 0);
-  for (const std::uint32_t v : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) Put32(header, v);
-  return header + records;
-}
-
 void WritePictureSeeds() {
   const QImage crest = samplegen::DrawCrest().scaled(40, 48);
   const QImage stone = samplegen::DrawStoneTexture().scaled(24, 24);
@@ -316,8 +245,13 @@ void WritePictureSeeds() {
        Encode(stoneIndexed.scaled(16, 16), "ico"));
   Seed(QStringLiteral("picture_gif"), QStringLiteral("stone8"), MakeGif(stoneIndexed));
   Seed(QStringLiteral("picture_gif"), QStringLiteral("crest8"), MakeGif(crest.scaled(20, 24)));
-  Seed(QStringLiteral("picture_wmf"), QStringLiteral("shapes"), MakeWmf());
-  Seed(QStringLiteral("picture_emf"), QStringLiteral("shapes"), MakeEmf());
+  // A rectangle, an ellipse and, in the WMF, a line of text, so the font lookup runs too.
+  samplegen::WmfShape shapes;
+  shapes.extras = true;
+  Seed(QStringLiteral("picture_wmf"), QStringLiteral("shapes"),
+       samplegen::BuildWmf(qRgb(255, 0, 0), shapes));
+  Seed(QStringLiteral("picture_emf"), QStringLiteral("shapes"),
+       samplegen::BuildEmf(qRgb(255, 0, 0), 63, true));
 }
 
 }  // namespace

@@ -430,18 +430,7 @@ class ToolUi final : public UserInterface {
  public:
   ToolUi(AppState& app, QString styleName) : m_app(app), m_styleName(std::move(styleName)) {}
 
-  void ShowGameFolderDialog() override {
-    GameFolderChoice browse;
-    ResetFolderChoice(browse);
-    FolderChoiceMoved(m_app, browse, BeginFolderChoice(m_app, browse));
-    FolderChoiceMoved(m_app, browse, folder);
-    if (!resolution.isEmpty() && browse.ResolutionEnabled) {
-      browse.LowResolutionChecked = resolution == QLatin1String("Low");
-      browse.HighResolutionChecked = !browse.LowResolutionChecked;
-    }
-    ConfirmFolderChoice(m_app, browse, folder);
-    if (!browse.Closed) CancelFolderChoice(m_app, browse);
-  }
+  void ShowGameFolderDialog() override { AnswerFolderChoice(m_app, folder, resolution); }
   MessageResult ShowMessage(const QString& text, MessageStyle) override {
     std::fprintf(stderr, "qor-make-sample-styles: %s: %s\n", qPrintable(m_styleName),
                  qPrintable(text));
