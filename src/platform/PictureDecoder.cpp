@@ -33,11 +33,19 @@ namespace {
 // The most memory a decoded picture may take at 32 bits a pixel. A forged header can claim
 // any size; this keeps the decoders from trying to allocate gigabytes for it.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-// Fuzzing builds stop at 16 MB: larger pictures are fine, but drawing and quantising them under
-// the sanitizers outlasts the fuzzer's timeout.
-constexpr qint64 kMaxDecodedBytes = qint64{16} * 1024 * 1024;
+// Fuzzing builds stop at 4 MB, a 1024 x 1024 picture, which still takes a whole menu's: the
+// fuzzer grows its inputs towards the largest pictures they may claim, and under the
+// sanitizers each of those costs as much as hundreds of small ones while reaching no other code.
+constexpr qint64 kMaxDecodedBytes = qint64{4} * 1024 * 1024;
 #else
 constexpr qint64 kMaxDecodedBytes = qint64{1024} * 1024 * 1024;
+#endif
+// libimagequant's slowest, best setting. Fuzzing builds take its fastest: the library is not
+// what they test, and its best search costs a tenth of a second even on a tiny picture there.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr int kQuantiseSpeed = 10;
+#else
+constexpr int kQuantiseSpeed = 1;
 #endif
 constexpr int kAllocationLimitMegabytes = static_cast<int>(kMaxDecodedBytes / (1024 * 1024));
 
@@ -938,7 +946,7 @@ void Quantise(const QImage& rgb, Dib& dib) {
   const std::unique_ptr<liq_attr, LiqAttrDeleter> attr(liq_attr_create());
   if (!attr) ThrowOutOfMemory(width, height);
   CheckLiq(liq_set_max_colors(attr.get(), 256), rgb);
-  CheckLiq(liq_set_speed(attr.get(), 1), rgb);
+  CheckLiq(liq_set_speed(attr.get(), kQuantiseSpeed), rgb);
   CheckLiq(liq_set_quality(attr.get(), 0, 100), rgb);
   const std::unique_ptr<liq_image, LiqImageDeleter> image(
       liq_image_create_rgba_rows(attr.get(), rows.data(), width, height, 0));
