@@ -115,32 +115,17 @@ struct Session {
     OpenGame(app);
   }
 
-  // What a blend leaves for saving: new pictures in two slots and new free colours.
+  // What a blend leaves for saving: new pictures in the first two slots that have one.
   void FakeBlend() {
-    GameState& game = app.Game;
-    int changed = 0;
-    for (int slot = kFirstPictureSlot; slot <= kLastPictureSlot && changed < 2; ++slot) {
-      const PictureBuffer& picture = app.Buffer(slot);
-      if (picture.IsEmpty() || !app.Commands.ModeAt(slot).ButtonVisible) continue;
-      const int working = slot + kWorkingOffset;
-      app.Buffer(working) = Dib(picture.Width(), picture.Height());
-      for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-          app.Buffer(working).At(x, y) = static_cast<std::uint8_t>(x + y + 11 * slot);
-        }
+    std::vector<int> slots;
+    for (int slot = kFirstPictureSlot; slot <= kLastPictureSlot && slots.size() < 2; ++slot) {
+      if (!app.Buffer(slot).IsEmpty() && app.Commands.ModeAt(slot).ButtonVisible) {
+        slots.push_back(slot);
       }
-      app.Slot(working) = app.Slot(slot);
-      game.SaveNeeded[static_cast<std::size_t>(slot)] = true;
-      game.SaveNeeded[0] = true;
-      ++changed;
     }
-    app.FinalPalette() = app.BasePalette();
-    for (int k = 0; k < kPaletteSize; ++k) {
-      ColourEntry& colour = app.FinalPalette()[k];
-      if (colour.State == EntryFree) colour.SetRgb(static_cast<std::uint8_t>(k), 7, 99);
-    }
-    for (int n = 1; n <= 8; ++n) game.FromGame[static_cast<std::size_t>(n)] = false;
-    game.BlendNeeded = false;
+    test::FakeBlend(app, slots, [](int slot, int x, int y) {
+      return static_cast<std::uint8_t>(x + y + 11 * slot);
+    });
   }
 
   QStringList Messages() const {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/ButtonTextColours.h"
@@ -44,6 +45,31 @@ inline void Patch(const QString& path, int offset, const QByteArray& bytes) {
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
   ASSERT_TRUE(file.seek(offset));
   ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// What a blend leaves for saving: the working pictures of the given slots, each of its slot's
+// size with pixel (x, y) on entry pixel(slot, x, y), and a final palette with new free colours.
+inline void FakeBlend(AppState& app, const std::vector<int>& slots,
+                      const std::function<std::uint8_t(int slot, int x, int y)>& pixel) {
+  GameState& game = app.Game;
+  for (const int slot : slots) {
+    const int working = slot + kWorkingOffset;
+    const PictureBuffer& picture = app.Buffer(slot);
+    app.Buffer(working) = Dib(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) app.Buffer(working).At(x, y) = pixel(slot, x, y);
+    }
+    app.Slot(working) = app.Slot(slot);
+    game.SaveNeeded[static_cast<std::size_t>(slot)] = true;
+    game.SaveNeeded[0] = true;
+  }
+  app.FinalPalette() = app.BasePalette();
+  for (int k = 0; k < kPaletteSize; ++k) {
+    ColourEntry& colour = app.FinalPalette()[k];
+    if (colour.State == EntryFree) colour.SetRgb(static_cast<std::uint8_t>(k), 7, 99);
+  }
+  for (int n = 1; n <= 8; ++n) game.FromGame[static_cast<std::size_t>(n)] = false;
+  game.BlendNeeded = false;
 }
 
 // The folder dialog: activation, a move to the chosen folder, the resolution option and OK.

@@ -45,30 +45,10 @@ class SaveToGameTest : public GameFixture {
     for (int n = 1; n <= 7; ++n) app.Game.FromGame[static_cast<std::size_t>(n)] = false;
   }
 
-  // What a blend leaves for saving: the working pictures of the given slots, each of its
-  // slot's size with every pixel on one entry, and a final palette with new free colours.
+  // A blend's result in the given slots with every pixel on one entry.
   void FakeBlend(std::initializer_list<int> slots, int entry) {
-    GameState& game = app.Game;
-    for (const int slot : slots) {
-      const int working = slot + kWorkingOffset;
-      const PictureBuffer& picture = app.Buffer(slot);
-      app.Buffer(working) = Dib(picture.Width(), picture.Height());
-      for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-          app.Buffer(working).At(x, y) = static_cast<std::uint8_t>(entry);
-        }
-      }
-      app.Slot(working) = app.Slot(slot);
-      game.SaveNeeded[static_cast<std::size_t>(slot)] = true;
-      game.SaveNeeded[0] = true;
-    }
-    app.FinalPalette() = app.BasePalette();
-    for (int k = 0; k < kPaletteSize; ++k) {
-      ColourEntry& colour = app.FinalPalette()[k];
-      if (colour.State == EntryFree) colour.SetRgb(static_cast<std::uint8_t>(k), 7, 99);
-    }
-    for (int n = 1; n <= 8; ++n) game.FromGame[static_cast<std::size_t>(n)] = false;
-    game.BlendNeeded = false;
+    test::FakeBlend(app, slots,
+                    [entry](int, int, int) { return static_cast<std::uint8_t>(entry); });
   }
 
   QByteArray EntryPixels(int entry) const {
