@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -559,6 +560,39 @@ QImage RenderSvg(const QByteArray& svg, int width, int height, QRgb background) 
   return canvas;
 }
 
+// Where the bitmap of a record that carries one starts, from the record's start; 0 for other
+// records and for the forms of the blits that carry none.
+qint64 WmfBitmapOffset(std::uint32_t function, qint64 words) {
+  // A blit without a bitmap is as many words long as the function's high byte says, plus 3.
+  const bool blitWithout = words == static_cast<qint64>(function >> 8) + 3;
+  switch (function) {
+    case 0x0940:  // DIBBITBLT
+      return blitWithout ? 0 : 6 + 16;
+    case 0x0B41:  // DIBSTRETCHBLT
+      return blitWithout ? 0 : 6 + 20;
+    case 0x0F43:  // STRETCHDIB
+      return 6 + 22;
+    case 0x0142:  // DIBCREATEPATTERNBRUSH
+      return 6 + 4;
+    case 0x0D33:  // SETDIBTODEV
+      return 6 + 18;
+    default:
+      return 0;
+  }
+}
+
+// libwmf reads a record's bitmap header wherever it would start, past the record's end if the
+// record is too short, and allocates what that header claims.
+void CheckWmfBitmap(const Bytes& bytes, qint64 record, qint64 words, std::uint32_t function) {
+  const qint64 offset = WmfBitmapOffset(function, words);
+  if (offset == 0) return;
+  constexpr qint64 kInfoHeader = 40;
+  if (words * 2 < offset + kInfoHeader || bytes.Dword(record + offset) < kInfoHeader) {
+    ThrowInvalid(QStringLiteral("a damaged WMF bitmap"));
+  }
+  CheckSize(bytes.Long(record + offset + 4), std::abs(qint64{bytes.Long(record + offset + 8)}));
+}
+
 // The header and the chain of records up to the end record, so the library only ever plays a
 // well-formed file; returns where the plain header starts.
 qint64 CheckWmfRecords(const Bytes& bytes) {
@@ -575,6 +609,7 @@ qint64 CheckWmfRecords(const Bytes& bytes) {
     if (words < 3 || !bytes.Has(pos, words * 2))
       ThrowInvalid(QStringLiteral("a damaged WMF record"));
     if (function == 0) return header;
+    CheckWmfBitmap(bytes, pos, words, function);
     pos += words * 2;
   }
 }
@@ -702,12 +737,23 @@ QImage RenderEmf(const QByteArray& data, QRgb background) {
     if (type == 14) break;  // the end record
     pos += size;
   }
+  // libemf2svg reads the header's description without checking that it lies in the header,
+  // and one of no characters at a set offset up to a terminator wherever that is.
+  constexpr qint64 kDescriptionOffset = 64;
+  const qint64 descriptionChars = bytes.Dword(60);
+  const qint64 descriptionOffset = bytes.Dword(kDescriptionOffset);
+  if (descriptionChars != 0 &&
+      (descriptionOffset < 88 || descriptionOffset + 2 * descriptionChars > headerSize)) {
+    ThrowInvalid(QStringLiteral("a damaged EMF header"));
+  }
   // The bounds are inclusive device pixels of the drawing.
   const qint64 width = qint64{bytes.Long(16)} - bytes.Long(8) + 1;
   const qint64 height = qint64{bytes.Long(20)} - bytes.Long(12) + 1;
   CheckSize(width, height);
 
   QByteArray copy = data;  // the library wants writable bytes
+  // An offset that goes with no description is to be ignored; the library would read there.
+  if (descriptionChars == 0) qToLittleEndian<quint32>(0, copy.data() + kDescriptionOffset);
   char emptyNamespace[] = "";
   generatorOptions options{};
   options.nameSpace = emptyNamespace;

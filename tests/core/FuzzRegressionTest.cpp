@@ -60,6 +60,14 @@ const Case kCases[] = {
     // A header claiming a largest record of 4 GB, which libwmf allocated before reading on.
     {"wmf-largest-record-beyond-file.wmf",
      [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), kErrInvalidPicture); }},
+    // A pattern brush record too short for its bitmap: libwmf read a bitmap header from the
+    // records after it and allocated the 12 GB it claimed.
+    {"wmf-pattern-brush-without-bitmap.wmf",
+     [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), kErrInvalidPicture); }},
+    // A header with no description and a description offset at the file's end: libemf2svg read
+    // a terminated text from there, past the end of the bytes. The offset goes unused.
+    {"emf-description-offset-past-header.emf",
+     [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), 0); }},
 };
 
 TEST(FuzzRegression, EveryFoundInputIsReadWithoutAFault) {
