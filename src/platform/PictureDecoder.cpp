@@ -194,11 +194,19 @@ void CheckBmpHeader(const Bytes& bytes) {
 }
 
 void CheckPngHeader(const Bytes& bytes) {
+  const auto big32 = [&bytes](qint64 offset) {
+    return (qint64{BigEndian16(bytes, offset)} << 16) | BigEndian16(bytes, offset + 2);
+  };
   if (bytes.Has(12, 4) && std::memcmp(bytes.At(12), "IHDR", 4) == 0) {
-    const auto big32 = [&bytes](qint64 offset) {
-      return (qint64{BigEndian16(bytes, offset)} << 16) | BigEndian16(bytes, offset + 2);
-    };
     CheckSize(big32(16), big32(20));
+  }
+  // libpng allocates a chunk as long as its length says before reading it: a chunk claiming
+  // more than the file holds asked for gigabytes.
+  for (qint64 pos = 8; bytes.Has(pos, 8);) {
+    const qint64 length = big32(pos);
+    if (!bytes.Has(pos + 8, length)) ThrowInvalid(QStringLiteral("a PNG chunk past the end"));
+    if (std::memcmp(bytes.At(pos + 4), "IEND", 4) == 0) return;
+    pos += 12 + length;
   }
 }
 

@@ -68,6 +68,9 @@ const Case kCases[] = {
     // a terminated text from there, past the end of the bytes. The offset goes unused.
     {"emf-description-offset-past-header.emf",
      [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), 0); }},
+    // A text chunk claiming 1.9 GB in a 325-byte file, which libpng allocated before reading.
+    {"png-text-chunk-past-end.png",
+     [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), kErrInvalidPicture); }},
 };
 
 TEST(FuzzRegression, EveryFoundInputIsReadWithoutAFault) {
