@@ -33,6 +33,9 @@ class AppState : public Model {
   QString SettingsFile;
   ProgramLayout Layout = ProgramLayout::Portable;
 
+  // Whether a failed write of the settings file was told this run.
+  bool SettingsFailureShown = false;
+
   // A style file named on the command line, offered for import once a game is open.
   QString StyleToOffer;
 

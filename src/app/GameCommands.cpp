@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EditCommands.h"
+#include "app/GameFolderChoice.h"
 #include "app/Settings.h"
 #include "app/WindowState.h"
 #include "engine/Colours.h"
@@ -75,34 +76,57 @@ void AbandonOpening(AppState& app, const QString& message) {
 
 void AbandonOpening(AppState& app, TextId message) { AbandonOpening(app, app.Language[message]); }
 
-// A first opening that failed part way: the game goes back to as it was, new to the editor.
-void ForgetFirstOpening(AppState& app) {
-  UndoFirstOpening(app.Game);
-  WriteSetting(app, app.Game.GameFolder, std::nullopt);
+// A change to the game's files that failed part way was rolled back: a first opening's marker
+// goes with it, and the game is new to the editor again.
+void RollBackFailedChange(AppState& app) {
+  if (RollBackQuietly(app.Game.GameFolder).OutsideChange) {
+    WriteSetting(app, app.Game.GameFolder, std::nullopt);
+  }
 }
 
-// The first opening: rollback copies, the marker, the prepared game and its state file. A
-// read-only file or folder is found before anything is written, so it cannot leave a marked
-// game without a state file, which no later opening accepts. Returns false when it refused.
-bool OpenFirstTime(AppState& app) {
+// The first opening: rollback copies, the marker, the prepared game and its state file, all
+// under one journal and written only once every picture was read. A read-only file or folder
+// is found before anything is written, so it cannot leave a marked game without a state file,
+// which no later opening accepts. Returns false when it refused.
+bool OpenFirstTime(AppState& app, RollbackJournal& journal) {
   GameState& game = app.Game;
   const QString unwritable = UnwritableForFirstOpening(game);
   if (!unwritable.isEmpty()) {
     AbandonOpening(app, kUnwritableGameText.arg(QDir::toNativeSeparators(unwritable)));
     return false;
   }
+  PrepareGame(app, journal);
+  const StateFile state = NewStateFile(app);
+  ReadEditablePictures(app, true, journal);
+
+  const QString folder = game.GameFolder;
+  for (const QString& created :
+       {ContainerCopyPath(folder), PaletteCopyPath(folder), StateFilePath(folder)}) {
+    journal.Create(created);
+  }
+  journal.SetOutsideChange(true);
   try {
+    journal.Begin();
     MakeRollbackCopies(game);
-    WriteSetting(app, game.GameFolder, QStringLiteral("True"));
-    PrepareGame(app);
-    WriteNewStateFile(app);
-  } catch (const std::exception&) {
+    WriteSetting(app, folder, kMarkerValue);
+    journal.WriteRegions();
+    WriteStateFile(StateFilePath(folder), state);
+    journal.Commit();
+  } catch (...) {
     // A full disk, say.
-    ForgetFirstOpening(app);
+    RollBackFailedChange(app);
     throw;
   }
   ShowBusy(app, TextId::BusyOpening);
   return true;
+}
+
+// Restore: the game's files first, under their journal; the marker next, so a restore stopped
+// while removing the copies is finished, not asked about, at the next opening.
+void RestoreFiles(AppState& app, const GameState& game) {
+  RestoreGameFiles(game);
+  WriteSetting(app, game.GameFolder, std::nullopt);
+  RemoveRollbackCopies(game.GameFolder);
 }
 
 // After the editor's own files refused the opening: copies that still belong to the game's
@@ -117,14 +141,12 @@ void OfferRestore(AppState& app) {
   }
   GameState restored = game;
   restored.ContainerPath = container;
-  Trapped(app, kRestoreCodeSource, [&] {
-    RestoreRollbackCopies(restored);
-    WriteSetting(app, game.GameFolder, std::nullopt);
-  });
+  Trapped(app, kRestoreCodeSource, [&] { RestoreFiles(app, restored); });
 }
 
-// A later opening: the state file's refusal is shown, as is the failure to read it.
-bool OpenAgain(AppState& app) {
+// A later opening: the state file's refusal is shown, as is the failure to read it. Pictures
+// that use an entry the base palette moves are written back.
+bool OpenAgain(AppState& app, RollbackJournal& journal) {
   std::optional<TextId> refusal;
   try {
     refusal = ReadStoredState(app);
@@ -135,10 +157,14 @@ bool OpenAgain(AppState& app) {
     OfferRestore(app);
     return false;
   }
-  if (!refusal) return true;
-  AbandonOpening(app, *refusal);
-  OfferRestore(app);
-  return false;
+  if (refusal) {
+    AbandonOpening(app, *refusal);
+    OfferRestore(app);
+    return false;
+  }
+  ReadEditablePictures(app, false, journal);
+  WriteJournaled(journal, app.Game.GameFolder);
+  return true;
 }
 
 }  // namespace
@@ -169,17 +195,10 @@ void OpenGame(AppState& app) {
       AbandonOpening(app, TextId::OpenFailed);
       return;
     }
-    const bool firstOpening = game.FirstOpen;
-    if (!(firstOpening ? OpenFirstTime(app) : OpenAgain(app))) return;
+    RollbackJournal journal = GameJournal(game);
+    if (!(game.FirstOpen ? OpenFirstTime(app, journal) : OpenAgain(app, journal))) return;
     game.FirstOpen = false;
     app.Commands.Enable(Action::RestoreGame);
-
-    try {
-      ReadEditablePictures(app, firstOpening);
-    } catch (const std::exception&) {
-      if (firstOpening) ForgetFirstOpening(app);
-      throw;
-    }
     app.Commands.Disable(Action::ReloadPicture);
   } catch (const WriteAbandoned&) {
     CloseAndClearView(app, true);
@@ -213,6 +232,8 @@ void SaveToGame(AppState& app) {
 
   ShowBusy(app, TextId::BusySaving);
   try {
+    // A failed save this run whose rollback failed too left its journal: roll it back first.
+    RecoverJournal(JournalPath(game.GameFolder), game.GameFolder);
     WriteStyleToGame(app);
   } catch (const WriteAbandoned&) {
     HideBusy(app);
@@ -230,16 +251,14 @@ void RestoreGame(AppState& app) {
   if (!game.GameOpen) return;
   app.Ui().Repaint();
   const bool restored = Trapped(app, kRestoreCodeSource, [&] {
-    RestoreRollbackCopies(game);
-    WriteSetting(app, game.GameFolder, std::nullopt);
+    RecoverJournal(JournalPath(game.GameFolder), game.GameFolder);
+    RestoreFiles(app, game);
   });
-  // A restore that failed after removing every file of the editor's had put the game's files
-  // back: the game is no longer one the editor opened.
+  // The state file goes with the game's files' last write: a restore that failed after it has
+  // put them back, and only the copies are left, which the next opening removes. The game is
+  // then no longer one the editor opened.
   const QString folder = game.GameFolder;
-  if (!restored && (FileExists(StateFilePath(folder)) || FileExists(ContainerCopyPath(folder)) ||
-                    FileExists(PaletteCopyPath(folder)) || !FolderExists(folder))) {
-    return;
-  }
+  if (!restored && (FileExists(StateFilePath(folder)) || !FolderExists(folder))) return;
   if (!restored) WriteSetting(app, folder, std::nullopt);
 
   app.Ui().Repaint();

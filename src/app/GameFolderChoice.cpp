@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "app/WinePrefixes.h"
 #include "gamefiles/GameFolder.h"
+#include "gamefiles/GameFiles.h"
 #include "gamefiles/StateFile.h"
 #include "model/Messages.h"
 #include "platform/GamePath.h"
@@ -21,7 +22,6 @@ const QString kGameVersionKey = QStringLiteral("GameVersion");
 const QString kResolutionKey = QStringLiteral("Resolution");
 const QString kResolutionLow = QStringLiteral("Low");
 const QString kResolutionHigh = QStringLiteral("High");
-const QString kMarkerValue = QStringLiteral("True");
 
 // A game opened before keeps its resolution: the option buttons show it and are locked.
 void ShowStoredResolution(const QString& folder, GameFolderChoice& choice) {
@@ -174,6 +174,20 @@ void ConfirmFolderChoice(AppState& app, GameFolderChoice& choice, const QString&
   }
   const QString gameFolder = game.GameFolder;
   game.PalettePath = gameFolder + QStringLiteral("data/gfx/") + paletteName;
+
+  // What an interrupted save, restore or first opening left is put right before the folder's
+  // files are judged.
+  const bool recovered = Trapped(app, QStringLiteral("frmBrowse_RecoverGame"), [&] {
+    const FolderRecovery recovery = RecoverGameFolder(gameFolder);
+    if (recovery.MarkerToClear) WriteSetting(app, gameFolder, std::nullopt);
+    if (recovery.RolledBack) {
+      ShowMessage(app, TextId::GameFilesRecovered, MessageStyle::Information);
+    }
+  });
+  if (!recovered) {
+    Refuse(app, choice);
+    return;
+  }
 
   const bool marked = !ReadSetting(app, gameFolder).isEmpty();
   const bool state = FileExists(StateFilePath(gameFolder));

@@ -9,6 +9,9 @@
 
 namespace qor {
 
+// The setting a game folder's path is stored under once the editor has prepared the game.
+inline const QString kMarkerValue = QStringLiteral("True");
+
 // The game folder dialog's state as data.
 struct GameFolderChoice {
   enum class Focus { None, Ok, Cancel, LowResolution, HighResolution };

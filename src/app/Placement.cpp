@@ -71,7 +71,7 @@ Placement ReadPlacement(const AppState& app, QSize screen) {
   return placement;
 }
 
-void WritePlacement(const AppState& app, const Placement& placement) {
+void WritePlacement(AppState& app, const Placement& placement) {
   const QRect& outer = placement.Outer;
   auto write = [&app](const char* key, double value) {
     WriteSetting(app, QString::fromLatin1(key), QString::number(RoundHalfEven(value)));

@@ -30,6 +30,6 @@ QSize MinimumInnerSize(QSize frame);
 // Any stored state but minimised or maximised counts as a normal window.
 Placement ReadPlacement(const AppState& app, QSize screen);
 
-void WritePlacement(const AppState& app, const Placement& placement);
+void WritePlacement(AppState& app, const Placement& placement);
 
 }  // namespace qor

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "model/Messages.h"
 #include "platform/IniFile.h"
+#include "platform/QorError.h"
 
 namespace qor {
 namespace {
@@ -47,13 +49,27 @@ QString ReadSetting(const AppState& app, const QString& key) {
   return text;
 }
 
-void WriteSetting(const AppState& app, const QString& key, const std::optional<QString>& value) {
+bool WriteSetting(AppState& app, const QString& key, const std::optional<QString>& value) {
   const QString path = SettingsFilePath(app);
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return false;
   IniFile ini = IniFile::Load(path);
   // A file that exists but cannot be read is left alone rather than replaced by one key.
-  if (!ini.Readable()) return;
-  if (ini.SetValue(kSettingsSection, key, value)) ini.Save(path);
+  if (!ini.Readable()) return false;
+  if (!ini.SetValue(kSettingsSection, key, value)) return true;
+  try {
+    ini.Save(path);
+    return true;
+  } catch (const QorError& error) {
+    // A full disk fails every setting written after it; one message says it all.
+    if (!app.SettingsFailureShown) {
+      app.SettingsFailureShown = true;
+      ShowMessage(app,
+                  app.Language[TextId::SettingsNotSaved].arg(QDir::toNativeSeparators(path),
+                                                             error.Description()),
+                  MessageStyle::Exclamation);
+    }
+    return false;
+  }
 }
 
 bool FollowUpSetting(const AppState& app, const QString& key) {

@@ -34,8 +34,10 @@ QString SettingsFilePath(const AppState& app);
 // The value stored under key, or the empty text when the key, section or file is missing.
 QString ReadSetting(const AppState& app, const QString& key);
 
-// Stores value under key; with no value the key is removed.
-void WriteSetting(const AppState& app, const QString& key, const std::optional<QString>& value);
+// Stores value under key; with no value the key is removed. A file that cannot be written
+// keeps its old content; the first such failure of a run is told. Returns whether the
+// setting is stored.
+bool WriteSetting(AppState& app, const QString& key, const std::optional<QString>& value);
 
 // A "True"/"False" follow-up setting: on when "True" or empty, off for anything else.
 bool FollowUpSetting(const AppState& app, const QString& key);

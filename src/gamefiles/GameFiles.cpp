@@ -1,6 +1,8 @@
 #include "gamefiles/GameFiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <cstring>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 #include "gamefiles/PaletteFile.h"
 #include "gamefiles/SpriteContainer.h"
 #include "gamefiles/StateFile.h"
+#include "model/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileCopy.h"
 #include "platform/GamePath.h"
@@ -63,32 +66,77 @@ const RxEntry* EntryFor(const GameState& game, int entry) {
   return &game.ContainerIndex[static_cast<std::size_t>(entry)];
 }
 
-// Bytes a save overwrote in place, and where.
-struct Overwritten {
-  QString Path;
-  std::int64_t Offset;
-  QByteArray Bytes;
-};
+QByteArray ReadWhole(const QString& path) {
+  BinaryFile file(path, BinaryFile::Mode::Read);
+  return file.ReadAt(0, file.Length());
+}
 
-// Writes back what a failed save overwrote, last first. A failure here leaves the rollback
-// copies to put the game back; the save's own failure is the one to report.
-void PutBack(const std::vector<Overwritten>& overwritten) {
-  for (auto it = overwritten.rbegin(); it != overwritten.rend(); ++it) {
-    try {
-      BinaryFile file(it->Path, BinaryFile::Mode::Update);
-      file.WriteAt(it->Offset, it->Bytes.constData(), it->Bytes.size());
-      file.Sync();
-    } catch (const std::exception&) {
-      // Restore Game still has the copies.
+bool SameContent(const QString& a, const QString& b) {
+  return FileExists(a) && FileExists(b) && LengthOf(a) == LengthOf(b) &&
+         ReadWhole(a) == ReadWhole(b);
+}
+
+// Plans writing source's bytes over target where they differ, in blocks: a restore after a
+// save of two pictures rewrites those two, not the whole container.
+void PlanDifferences(RollbackJournal& journal, const QString& source, const QString& target) {
+  constexpr qsizetype kBlock = 4096;
+  const QByteArray from = ReadWhole(source);
+  const QByteArray to = ReadWhole(target);
+  if (from.size() != to.size()) {
+    throw QorError(kErrInvalidCall,
+                   QStringLiteral("Invalid procedure call or argument (%1 is not the size of %2)")
+                       .arg(source, target));
+  }
+  qsizetype runStart = -1;
+  for (qsizetype at = 0; at < from.size() + kBlock; at += kBlock) {
+    const qsizetype size = std::clamp<qsizetype>(from.size() - at, 0, kBlock);
+    const bool differs =
+        size > 0 && std::memcmp(from.constData() + at, to.constData() + at,
+                                static_cast<std::size_t>(size)) != 0;
+    if (differs && runStart < 0) runStart = at;
+    if (!differs && runStart >= 0) {
+      journal.Overwrite(target, runStart, from.mid(runStart, std::min(at, from.size()) - runStart));
+      runStart = -1;
     }
   }
 }
 
-// Keeps the bytes a write is about to overwrite, to be put back if a later step fails.
-void Keep(std::vector<Overwritten>& overwritten, const QString& path, std::int64_t offset,
-          std::int64_t size) {
-  QByteArray bytes = BinaryFile(path, BinaryFile::Mode::Read).ReadAt(offset, size);
-  overwritten.push_back({path, offset, std::move(bytes)});
+// Temporary files a replacing write leaves beside its target when stopped before the rename:
+// the target's name and six letters or digits.
+void RemoveStaleTemporaries(const QString& gameFolder) {
+  const std::pair<const char*, const char*> targets[] = {
+      {"", "MNX.dat"},          {"", "MNX.dat-journal"},         {"data/gfx/", "RollBack.mnx"},
+      {"data/gfx/", "setup.bbm"}, {"data/gfx/", "setup.lbm"},    {"data/gfx/res/", "RollBack.mnx"},
+      {"data/gfx/res/", "guimain.rx"}, {"data/gfx/res/", "guimainh.rx"}};
+  for (const auto& [folder, name] : targets) {
+    const QDir dir(ResolveIn(gameFolder, QString::fromLatin1(folder)));
+    if (!dir.exists()) continue;
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(QString::fromLatin1(name))),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+      if (temporary.match(entry).hasMatch()) RemoveFileIfPresent(dir.filePath(entry));
+    }
+  }
+}
+
+// Whether every value is one the editor writes: flags 0 or 1, a check value it draws, and
+// counts no larger than the container's pixels.
+bool Plausible(const StateFile& state, const GameState& game) {
+  const auto flag = [](std::uint8_t value) { return value <= 1; };
+  if (!flag(state.Edition) || !flag(state.GameRemapped) || !flag(state.Resolution) ||
+      !std::all_of(state.GameModified.begin(), state.GameModified.end(), flag)) {
+    return false;
+  }
+  if (state.CheckValue < 0 || state.CheckValue >= kCheckValueLimit) return false;
+  std::int64_t pixels = 0;
+  for (const RxEntry& rx : game.ContainerIndex) pixels += rx.PixelCount();
+  std::int64_t counted = 0;
+  for (const std::int32_t count : state.Counts) {
+    if (count < 0) return false;
+    counted += count;
+  }
+  return counted <= pixels;
 }
 
 }  // namespace
@@ -114,47 +162,55 @@ void MakeRollbackCopies(const GameState& game) {
   CopyFileReplacing(SavedPaletteFile(game.GameFolder), PaletteCopyPath(game.GameFolder));
 }
 
-void UndoFirstOpening(const GameState& game) {
-  const QString folder = game.GameFolder;
-  const QString containerCopy = ContainerCopyPath(folder);
+RollbackJournal GameJournal(const GameState& game) {
+  return RollbackJournal(JournalPath(game.GameFolder), game.GameFolder);
+}
+
+JournalRecovery RollBackQuietly(const QString& gameFolder) {
   try {
-    // Preparing wrote into the container in place; writing it back the same way needs no
-    // room on a disk that may just have run full.
-    if (FileExists(containerCopy)) CopyFileInPlace(containerCopy, game.ContainerPath);
+    return RecoverJournal(JournalPath(gameFolder), gameFolder);
   } catch (const std::exception&) {
-    return;
-  }
-  for (const QString& path : {StateFilePath(folder), containerCopy, PaletteCopyPath(folder)}) {
-    try {
-      RemoveFileIfPresent(path);
-    } catch (const std::exception&) {
-      // What is left is shown at the next opening as files missing.
-    }
+    // The journal stays: the next opening rolls back.
+    return {};
   }
 }
 
-void PrepareGame(Model& model) {
+void WriteJournaled(RollbackJournal& journal, const QString& gameFolder) {
+  if (journal.Empty()) return;
+  try {
+    journal.Begin();
+    journal.WriteRegions();
+    journal.RemoveFiles();
+    journal.Commit();
+  } catch (...) {
+    if (journal.Begun()) RollBackQuietly(gameFolder);
+    throw;
+  }
+}
+
+void PrepareGame(Model& model, RollbackJournal& journal) {
   GameState& game = model.Game;
   const int entries = static_cast<int>(game.ContainerIndex.size());
-  // One open container for the whole run, flushed once: a large container has a thousand
-  // pictures, most of which are written back.
-  BinaryFile container(game.ContainerPath, BinaryFile::Mode::Update);
+  // One open container for the whole run: a large container has a thousand pictures, most of
+  // which are written back.
+  BinaryFile container(game.ContainerPath, BinaryFile::Mode::Read);
   for (int entry = kFirstPreparedEntry; entry < entries; ++entry) {
     SetupSlot(model, kScratchSlot, entry);
-    if (RestoreImage(model, kScratchSlot, container) && game.PixelsRemapped) {
+    // A game prepared without one of its pictures counts the wrong entries as used.
+    if (!RestoreImage(model, kScratchSlot, container)) throw WriteAbandoned{};
+    if (game.PixelsRemapped) {
       game.GameRemapped = true;
-      // A container prepared in part is no game's: the opening is undone.
-      if (!SaveImage(model, kScratchSlot, container)) throw WriteAbandoned{};
+      const RxEntry& rx = game.ContainerIndex[static_cast<std::size_t>(entry)];
+      journal.Overwrite(game.ContainerPath, rx.PixelOffset(), EntryPixels(model, kScratchSlot));
     }
   }
-  container.Sync();
 }
 
 std::int16_t NewCheckValue() {
   return static_cast<std::int16_t>(QRandomGenerator::global()->bounded(kCheckValueLimit));
 }
 
-void WriteNewStateFile(const Model& model) {
+StateFile NewStateFile(const Model& model) {
   const GameState& game = model.Game;
   StateFile state;
   state.Edition = game.Edition == kEditionZar ? 1 : 0;
@@ -165,13 +221,14 @@ void WriteNewStateFile(const Model& model) {
   for (int k = 0; k < kPaletteSize; ++k) {
     state.Counts[static_cast<std::size_t>(k)] = model.BasePalette()[k].Count;
   }
-  WriteStateFile(StateFilePath(game.GameFolder), state);
+  return state;
 }
 
 std::optional<TextId> ReadStoredState(Model& model) {
   GameState& game = model.Game;
   const StateFile state = ReadStateFile(StateFilePath(game.GameFolder));
   if (!state.Valid()) return TextId::OpenFailed;
+  if (!Plausible(state, game)) return TextId::StateFileInvalid;
   if ((state.Edition == 0 && game.Edition != kEditionOrn) ||
       (state.Edition == 1 && game.Edition != kEditionZar)) {
     return TextId::StateFileInvalid;
@@ -194,32 +251,22 @@ std::optional<TextId> ReadStoredState(Model& model) {
   return std::nullopt;
 }
 
-void ReadEditablePictures(Model& model, bool firstOpening) {
+void ReadEditablePictures(Model& model, bool firstOpening, RollbackJournal& journal) {
   GameState& game = model.Game;
   const int entries = static_cast<int>(game.ContainerIndex.size());
-  // A container with some pictures written back and some not matches no palette: a failed
-  // write-back puts the others back too.
-  std::vector<Overwritten> overwritten;
-  try {
-    for (int entry = 0; entry < entries && entry < kFirstPreparedEntry; ++entry) {
-      const int slot = SlotForEntry(entry, game.Edition);
-      if (slot < 0) continue;
-      SetupSlot(model, slot, entry);
-      const bool read = RestoreImage(model, slot);
-      // RestoreImage has shown its error box. A later opening goes on without the picture;
-      // a first one is undone rather than leave the game prepared without it.
-      if (!read && firstOpening) throw WriteAbandoned{};
-      if (read && game.PixelsRemapped) {
-        game.GameRemapped = true;
-        const RxEntry& rx = game.ContainerIndex[static_cast<std::size_t>(entry)];
-        Keep(overwritten, game.ContainerPath, rx.PixelOffset(), rx.PixelCount());
-        // SaveImage has shown its error box.
-        if (!SaveImage(model, slot)) throw WriteAbandoned{};
-      }
+  for (int entry = 0; entry < entries && entry < kFirstPreparedEntry; ++entry) {
+    const int slot = SlotForEntry(entry, game.Edition);
+    if (slot < 0) continue;
+    SetupSlot(model, slot, entry);
+    const bool read = RestoreImage(model, slot);
+    // RestoreImage has shown its error box. A later opening goes on without the picture; a
+    // first one is undone rather than leave the game prepared without it.
+    if (!read && firstOpening) throw WriteAbandoned{};
+    if (read && game.PixelsRemapped) {
+      game.GameRemapped = true;
+      const RxEntry& rx = game.ContainerIndex[static_cast<std::size_t>(entry)];
+      journal.Overwrite(game.ContainerPath, rx.PixelOffset(), EntryPixels(model, slot));
     }
-  } catch (...) {
-    PutBack(overwritten);
-    throw;
   }
 }
 
@@ -237,54 +284,39 @@ void WriteStyleToGame(Model& model) {
   CheckWritableUpTo(palettePath, kPaletteColourMapEnd);
   CheckWritableUpTo(statePath, StateFile::kSize);
 
-  // Each file is written in place, so what a step overwrites is kept to be written back when
-  // a later step fails: the game is then as it was before the save, never a mix of both.
-  std::vector<Overwritten> overwritten;
-  const auto keep = [&overwritten](const QString& path, std::int64_t offset, std::int64_t size) {
-    Keep(overwritten, path, offset, size);
-  };
+  RollbackJournal journal = GameJournal(game);
   SlotFlags failed{};
-  bool paletteWritten = false;
-  try {
-    bool pictureWritten = false;
-    for (int n = kFirstPictureSlot + kWorkingOffset; n <= kLastPictureSlot + kWorkingOffset; ++n) {
-      const auto i = static_cast<std::size_t>(n - kWorkingOffset);
-      if (!game.SaveNeeded[i]) continue;
-      const PictureBuffer& picture = model.Buffer(n);
-      if (picture.IsEmpty()) continue;
-      const RxEntry* rx = EntryFor(game, model.Slot(n).EntryIndex);
-      if (!rx || rx->Width != picture.Width() || rx->Height != picture.Height()) {
-        // SaveImage refuses it with its error box before writing anything; the picture stays
-        // unsaved in the editor and the others are saved.
-        SaveImage(model, n);
-        failed[i] = true;
-        continue;
-      }
-      keep(game.ContainerPath, rx->PixelOffset(), rx->PixelCount());
-      // A picture that fits and still failed met a failing disk; SaveImage has shown its error
-      // box.
-      if (!SaveImage(model, n)) throw WriteAbandoned{};
-      pictureWritten = true;
+  bool pictureWritten = false;
+  for (int n = kFirstPictureSlot + kWorkingOffset; n <= kLastPictureSlot + kWorkingOffset; ++n) {
+    const auto i = static_cast<std::size_t>(n - kWorkingOffset);
+    if (!game.SaveNeeded[i]) continue;
+    const PictureBuffer& picture = model.Buffer(n);
+    if (picture.IsEmpty()) continue;
+    QByteArray pixels;
+    // A picture that does not fit its entry, or names none, is refused with its error box; it
+    // stays unsaved in the editor and the others are saved.
+    if (!Trapped(model, QStringLiteral("modGraphics_SaveImage"),
+                 [&] { pixels = EntryPixels(model, n); })) {
+      failed[i] = true;
+      continue;
     }
-    if (game.PictureChanged[kTextColoursFlag] || pictureWritten) {
-      keep(palettePath, kPaletteColourMapOffset, kPaletteColourMapEnd - kPaletteColourMapOffset);
-      if (!SavePalette(model)) throw WriteAbandoned{};
-      paletteWritten = true;
-    }
-
-    // The state file's bytes describe this save; a picture that failed to be written is not
-    // recorded as written, so closing still asks to save it.
-    std::array<std::uint8_t, 8> modified{};
-    for (int n = 1; n <= kTextColoursFlag; ++n) {
-      const auto i = static_cast<std::size_t>(n);
-      if (game.SaveNeeded[i] && !failed[i]) modified[i - 1] = 1;
-    }
-    keep(statePath, StateFile::kModifiedOffset, static_cast<std::int64_t>(modified.size()));
-    WriteStateModified(statePath, modified);
-  } catch (...) {
-    PutBack(overwritten);
-    throw;
+    const RxEntry& rx = *EntryFor(game, model.Slot(n).EntryIndex);
+    journal.Overwrite(game.ContainerPath, rx.PixelOffset(), std::move(pixels));
+    pictureWritten = true;
   }
+  const bool paletteWritten = game.PictureChanged[kTextColoursFlag] || pictureWritten;
+  if (paletteWritten) {
+    journal.Overwrite(palettePath, kPaletteColourMapOffset, PaletteColourMap(model));
+  }
+  // The state file's bytes describe this save; a picture that failed to be written is not
+  // recorded as written, so closing still asks to save it.
+  QByteArray modified(8, '\0');
+  for (int n = 1; n <= kTextColoursFlag; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    if (game.SaveNeeded[i] && !failed[i]) modified[n - 1] = 1;
+  }
+  journal.Overwrite(statePath, StateFile::kModifiedOffset, modified);
+  WriteJournaled(journal, game.GameFolder);
 
   if (paletteWritten) game.FromGame[kTextColoursFlag] = true;
   for (int n = 1; n <= kTextColoursFlag; ++n) {
@@ -316,70 +348,69 @@ QString RollbackContainer(const GameState& game) {
   return {};
 }
 
-void RestoreRollbackCopies(const GameState& game) {
+void RestoreGameFiles(const GameState& game) {
   const QString folder = game.GameFolder;
   const QString containerCopy = ContainerCopyPath(folder);
   const QString paletteCopy = PaletteCopyPath(folder);
   const QString palettePath = SavedPaletteFile(folder);
-  // The state file goes first once both files are back, so without it and with one copy left
-  // an earlier restore failed while removing the editor's files: finishing that is all.
-  if (!FileExists(StateFilePath(folder)) && FileExists(containerCopy) != FileExists(paletteCopy)) {
-    RemoveFileIfPresent(containerCopy);
-    RemoveFileIfPresent(paletteCopy);
-    return;
-  }
   // Copies that are not of these files would destroy them: an 800 x 600 copy over the
   // 1024 x 768 container, or a palette copy of another length.
   const std::optional<std::vector<RxEntry>> index = ReadContainerIndex(game.ContainerPath);
   const std::optional<std::vector<RxEntry>> copied = ReadContainerIndex(containerCopy);
   if (!index || !copied || !SameEntrySizes(*index, *copied) ||
+      LengthOf(containerCopy) != LengthOf(game.ContainerPath) ||
       LengthOf(paletteCopy) != LengthOf(palettePath)) {
     throw QorError(kErrInvalidCall,
                    QStringLiteral("Invalid procedure call or argument (the rollback copies %1 "
                                   "and %2 were not taken of %3 and %4)")
                        .arg(containerCopy, paletteCopy, game.ContainerPath, palettePath));
   }
-  // A name that cannot be written stops the restore before either file is replaced.
+  // A name that cannot be written stops the restore before either file is changed.
   const QString unwritable = FirstUnwritable(
-      {game.ContainerPath, palettePath, FolderOf(game.ContainerPath), FolderOf(palettePath), folder,
-       FolderOf(containerCopy), FolderOf(paletteCopy)});
+      {game.ContainerPath, palettePath, folder, FolderOf(containerCopy), FolderOf(paletteCopy)});
   if (!unwritable.isEmpty()) {
     throw QorError(kErrPermission, QStringLiteral("Permission denied (%1)").arg(unwritable));
   }
 
-  ReplacementFile container(game.ContainerPath);
-  container.CopyFrom(containerCopy);
-  ReplacementFile palette(palettePath);
-  palette.CopyFrom(paletteCopy);
-  // Both are on the disk before either takes its target's place, so what is left to fail
-  // between the two is a rename in a folder just found writable.
-  container.Prepare();
-  palette.Prepare();
-  // The palette goes first: it is small enough to keep, so when the container's rename fails
-  // it is put back, and the game never has the original pictures with the edited palette.
-  const QByteArray editedPalette = [&palettePath] {
-    BinaryFile edited(palettePath, BinaryFile::Mode::Read);
-    return edited.ReadAt(0, edited.Length());
-  }();
-  try {
-    palette.Commit();
-    container.Commit();
-  } catch (...) {
-    // A failure after a rename, while flushing the folder, leaves that file replaced.
-    if (!palette.Committed() || container.Committed()) throw;
-    try {
-      ReplacementFile putBack(palettePath);
-      putBack.Write(editedPalette);
-      putBack.Commit();
-    } catch (const std::exception&) {
-      // The state file and both copies are still there, so restoring again finishes it.
-    }
-    throw;
-  }
+  // In place, under the journal: a restore stopped at any point leaves the game edited and
+  // restorable, or restored.
+  RollbackJournal journal = GameJournal(game);
+  PlanDifferences(journal, containerCopy, game.ContainerPath);
+  PlanDifferences(journal, paletteCopy, palettePath);
+  journal.Remove(StateFilePath(folder));
+  WriteJournaled(journal, folder);
+}
 
-  RemoveFileIfPresent(StateFilePath(folder));
-  RemoveFileIfPresent(containerCopy);
-  RemoveFileIfPresent(paletteCopy);
+void RemoveRollbackCopies(const QString& gameFolder) {
+  RemoveFileIfPresent(ContainerCopyPath(gameFolder));
+  RemoveFileIfPresent(PaletteCopyPath(gameFolder));
+}
+
+FolderRecovery RecoverGameFolder(const QString& gameFolder) {
+  FolderRecovery recovery;
+  RemoveStaleTemporaries(gameFolder);
+  const JournalRecovery journal = RecoverJournal(JournalPath(gameFolder), gameFolder);
+  recovery.RolledBack = journal.RolledBack;
+  recovery.MarkerToClear = journal.OutsideChange;
+
+  // A restore removes the state file with its last write; stopped after that, it leaves the
+  // copies, or the palette copy alone, beside game files that are already theirs.
+  if (FileExists(StateFilePath(gameFolder))) return recovery;
+  const QString containerCopy = ContainerCopyPath(gameFolder);
+  const QString paletteCopy = PaletteCopyPath(gameFolder);
+  if (!FileExists(paletteCopy) || !SameContent(paletteCopy, SavedPaletteFile(gameFolder))) {
+    return recovery;
+  }
+  if (FileExists(containerCopy)) {
+    const bool containerRestored =
+        SameContent(containerCopy, ResolveIn(gameFolder, QStringLiteral("data/gfx/res/guimain.rx"))) ||
+        SameContent(containerCopy, ResolveIn(gameFolder, QStringLiteral("data/gfx/res/guimainh.rx")));
+    if (!containerRestored) return recovery;
+  }
+  RemoveRollbackCopies(gameFolder);
+  recovery.RestoreFinished = true;
+  recovery.MarkerToClear = true;
+  return recovery;
 }
 
 }  // namespace qor

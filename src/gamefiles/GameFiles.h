@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "model/Model.h"
+#include "gamefiles/StateFile.h"
 #include "model/TextId.h"
+#include "platform/RollbackJournal.h"
 #include "platform/QorError.h"
 
 namespace qor {
@@ -25,42 +27,50 @@ QString UnwritableForFirstOpening(const GameState& game);
 // Copies the container and the palette file saving writes to their rollback copies.
 void MakeRollbackCopies(const GameState& game);
 
-// Undoes a first opening that failed part way: puts the container back from its rollback
-// copy, in place, and removes the state file and both copies. Nothing is thrown, as the
-// failure that stopped the opening is the one to report; when the container cannot be put
-// back the copies stay, as they hold its only original.
-void UndoFirstOpening(const GameState& game);
+// The rollback journal every change to the game's files is made under.
+RollbackJournal GameJournal(const GameState& game);
+
+// Makes the changes the journal plans: writes and flushes the journal, writes in place,
+// removes the files it removes, and commits by removing the journal. When a step fails, what
+// was written is rolled back before the failure is thrown on; when even that fails, the
+// journal stays for the next opening to finish.
+void WriteJournaled(RollbackJournal& journal, const QString& gameFolder);
+
+// Rolls back the game folder's unfinished change, when there is one; nothing is thrown, as the
+// failure that stopped the change is the one to report. Returns what was rolled back.
+JournalRecovery RollBackQuietly(const QString& gameFolder);
 
 // Reads every container picture from entry 24 on through the scratch slot, so the base
-// palette counts the entries the game's other pictures use, and writes back the pictures
-// whose pixels moved off reserved or duplicate entries.
-void PrepareGame(Model& model);
+// palette counts the entries the game's other pictures use, and plans in the journal the
+// write-back of the pictures whose pixels moved off reserved or duplicate entries. A picture
+// that cannot be read is reported and ends the preparation with WriteAbandoned.
+void PrepareGame(Model& model, RollbackJournal& journal);
 
 // A new state file for the game just prepared, with a fresh check value.
-void WriteNewStateFile(const Model& model);
+StateFile NewStateFile(const Model& model);
 
 // A fresh check value, 0 to 31999, as the state and style files carry it twice.
 std::int16_t NewCheckValue();
 
 // A later opening takes what preparing found from the state file. Returns the message that
-// refuses the opening, or nothing. A state file of another resolution than the container
+// refuses the opening, or nothing: values the editor never writes refuse it as invalid. A state file of another resolution than the container
 // whose rollback copy the folder keeps is refused, as saving would write into a container that
 // has no copy. A state file too short to read throws.
 std::optional<TextId> ReadStoredState(Model& model);
 
 // Reads the editable pictures into their slots. Pictures that use an entry the base palette
-// moves are written back at every opening. A picture that cannot be read is reported and
-// left out, except on a first opening. One that cannot be written back, or not read on a
-// first opening, is reported and ends the reading with WriteAbandoned, after the pictures
-// written back before it are put back as they were.
-void ReadEditablePictures(Model& model, bool firstOpening);
+// moves are written back at every opening: the journal plans it. A picture that cannot be
+// read is reported and left out, except on a first opening, where it ends the reading with
+// WriteAbandoned.
+void ReadEditablePictures(Model& model, bool firstOpening, RollbackJournal& journal);
 
 // Writes the blended pictures of the slots that need saving into their container entries,
 // the final palette into the menu palette file when anything changed, and what the game now
-// holds into the state file. Every file is opened for writing and its length checked first, so
-// a missing, locked or short one stops the save before anything is written. A step that fails
-// later stops the save and puts back what it had written, so the game's files are as they were
-// and nothing is recorded as written: the editor still holds the style unsaved.
+// holds into the state file, all under one journal. Every file is opened for writing and its
+// length checked first, so a missing, locked or short one stops the save before anything is
+// written. A step that fails later stops the save and rolls back what it had written, so the
+// game's files are as they were and nothing is recorded as written: the editor still holds the
+// style unsaved.
 void WriteStyleToGame(Model& model);
 
 // What the writers of the game's files throw when a step that shows its own error box
@@ -76,10 +86,27 @@ class WriteAbandoned : public QorError {
 // of the palette file saving writes. Empty otherwise; nothing is thrown.
 QString RollbackContainer(const GameState& game);
 
-// Puts the rollback copies back over the game's files and removes the copies and the state
-// file. A container copy whose entry sizes are not the container's is refused, and every file
-// and folder the restore changes must be writable; both replacements are then written and
-// flushed beside their targets before either takes its target's place.
-void RestoreRollbackCopies(const GameState& game);
+// Puts the rollback copies' bytes back into the game's files in place and removes the state
+// file, under one journal. Copies that are not of these files are refused (a container copy
+// whose entry sizes are not the container's, a palette copy of another length), and every
+// file and folder the restore changes must be writable.
+void RestoreGameFiles(const GameState& game);
+
+// Removes both rollback copies, the container's first: the last step of a restore.
+void RemoveRollbackCopies(const QString& gameFolder);
+
+// What opening a game folder found left by an operation that did not finish.
+struct FolderRecovery {
+  bool RolledBack = false;       // a change to the game's files was undone
+  bool MarkerToClear = false;    // the game is no longer one the editor opened
+  bool RestoreFinished = false;  // a restore had put the files back; its copies are removed
+};
+
+// Finishes what an interrupted operation left in the game folder before anything reads it:
+// removes the temporary files of replacing writes, rolls back an unfinished change, and
+// finishes a restore whose game files are already the copies' (the state file gone, the
+// copies there and equal to the game's files, or only the palette copy left and equal to its
+// file). Throws when the folder cannot be put right; the journal then stays.
+FolderRecovery RecoverGameFolder(const QString& gameFolder);
 
 }  // namespace qor

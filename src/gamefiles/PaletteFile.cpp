@@ -110,6 +110,19 @@ bool ReadPalette(Model& model, QByteArrayView bytes, PackedColour displayTranspa
   return read;
 }
 
+QByteArray PaletteColourMap(const Model& model) {
+  const SlotPalette& finalPalette = model.FinalPalette();
+  QByteArray map(static_cast<qsizetype>(kColourMapSize), Qt::Uninitialized);
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const ColourEntry& source =
+        finalPalette[i].State == EntrySystem ? model.Game.FilePalette[i] : finalPalette[i];
+    map[3 * i] = static_cast<char>(source.Red);
+    map[3 * i + 1] = static_cast<char>(source.Green);
+    map[3 * i + 2] = static_cast<char>(source.Blue);
+  }
+  return map;
+}
+
 bool SavePalette(Model& model) {
   const QString path = PaletteFileToWrite(model.Game.GameFolder);
   if (path.isEmpty()) return false;
@@ -121,15 +134,7 @@ bool SavePalette(Model& model) {
     if (file.Length() < kColourMapEnd) {
       throw QorError(kErrPastEnd, QStringLiteral("Input past end of file: %1").arg(file.Path()));
     }
-    const SlotPalette& finalPalette = model.FinalPalette();
-    QByteArray map(static_cast<qsizetype>(kColourMapSize), Qt::Uninitialized);
-    for (int i = 0; i < kPaletteSize; ++i) {
-      const ColourEntry& source =
-          finalPalette[i].State == EntrySystem ? model.Game.FilePalette[i] : finalPalette[i];
-      map[3 * i] = static_cast<char>(source.Red);
-      map[3 * i + 1] = static_cast<char>(source.Green);
-      map[3 * i + 2] = static_cast<char>(source.Blue);
-    }
+    const QByteArray map = PaletteColourMap(model);
     file.WriteAt(kColourMapOffset, map.constData(), kColourMapSize);
     file.Sync();
     saved = true;

@@ -29,6 +29,9 @@ bool ReadPalette(Model& model, QByteArrayView bytes, PackedColour displayTranspa
 // reported; the result says whether the colours were written.
 bool SavePalette(Model& model);
 
+// The colour map SavePalette writes at kPaletteColourMapOffset.
+QByteArray PaletteColourMap(const Model& model);
+
 // The menu palette file ReadPalette reads ("setup.bbm" before "setup.lbm") and the one
 // SavePalette writes ("setup.lbm" before "setup.bbm"); empty when the game has neither.
 QString PaletteFileToRead(const QString& gameFolder);

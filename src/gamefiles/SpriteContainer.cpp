@@ -81,7 +81,9 @@ void ReadEntry(Model& model, int slot, Source& container) {
   }
 }
 
-void WriteEntry(Model& model, int slot, BinaryFile& container) {
+}  // namespace
+
+QByteArray EntryPixels(const Model& model, int slot) {
   const RxEntry& rx = EntryOf(model, slot);
   const PictureBuffer& buffer = model.Buffer(slot);
   if (buffer.Width() != rx.Width || buffer.Height() != rx.Height) {
@@ -94,13 +96,19 @@ void WriteEntry(Model& model, int slot, BinaryFile& container) {
                        .arg(rx.Width)
                        .arg(rx.Height));
   }
-  const auto width = static_cast<std::size_t>(rx.Width);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rx.PixelCount()));
+  const auto width = static_cast<qsizetype>(rx.Width);
+  QByteArray pixels(static_cast<qsizetype>(rx.PixelCount()), Qt::Uninitialized);
   for (int y = 0; y < rx.Height; ++y) {
-    std::copy_n(buffer.PictureRow(y), width,
-                pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
+    std::copy_n(buffer.PictureRow(y), width, pixels.begin() + y * width);
   }
-  container.WriteAt(rx.PixelOffset(), pixels.data(), rx.PixelCount());
+  return pixels;
+}
+
+namespace {
+
+void WriteEntry(Model& model, int slot, BinaryFile& container) {
+  const QByteArray pixels = EntryPixels(model, slot);
+  container.WriteAt(EntryOf(model, slot).PixelOffset(), pixels.constData(), pixels.size());
 }
 
 template <typename Source>

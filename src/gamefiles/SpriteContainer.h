@@ -39,6 +39,10 @@ bool RestoreImage(Model& model, int slot);
 // to the disk. A picture of another size than the entry's is refused. Failures are reported.
 bool SaveImage(Model& model, int slot);
 
+// The pixels SaveImage writes for the slot: its picture's rows top first, as the entry holds
+// them. A picture of another size than the entry's throws.
+QByteArray EntryPixels(const Model& model, int slot);
+
 // The same on a container the caller keeps open for a run of entries; the caller flushes it
 // once at the end.
 bool RestoreImage(Model& model, int slot, BinaryFile& container);

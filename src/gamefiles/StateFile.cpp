@@ -56,6 +56,10 @@ QString PaletteCopyPath(const QString& gameFolder) {
   return ResolveIn(gameFolder, QStringLiteral("data/gfx/RollBack.mnx"));
 }
 
+QString JournalPath(const QString& gameFolder) {
+  return ResolveIn(gameFolder, kStateFileName + QStringLiteral("-journal"));
+}
+
 StateFile ReadStateFile(const QString& path) {
   BinaryFile file(path, BinaryFile::Mode::Read);
   return StateFile::FromBytes(file.ReadAt(0, StateFile::kSize));

@@ -46,6 +46,9 @@ QString StateFilePath(const QString& gameFolder);
 QString ContainerCopyPath(const QString& gameFolder);
 QString PaletteCopyPath(const QString& gameFolder);
 
+// The rollback journal of an unfinished change to the game's files, beside the state file.
+QString JournalPath(const QString& gameFolder);
+
 // Reads the whole file; a file shorter than 1039 bytes is a failure. Throws QorError.
 StateFile ReadStateFile(const QString& path);
 

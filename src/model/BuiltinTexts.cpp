@@ -142,6 +142,11 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
     /* 124 */ "Import the style \"%1\" into this game?",
     /* 125 */ "\"%1\" is not a Qor menu style file.",
     /* 126 */ "The style file \"%1\" cannot be found or read.",
+    /* 127 */ "A change to this game's files did not finish: the program was stopped or the "
+              "disk failed while writing them. Qor Style Editor has put the game's files back "
+              "as they were before it.",
+    /* 128 */ "Qor Style Editor's settings could not be saved in %1 (%2). The settings saved "
+              "before are kept.",
 };
 // clang-format on
 

@@ -151,6 +151,10 @@ enum class TextId : int {
   ImportStyleArgument = 124,  // "Import the style \"%1\" into this game?"
   NotAStyleFile = 125,        // "\"%1\" is not a Qor menu style file."
   StyleFileUnreadable = 126,  // "The style file \"%1\" cannot be found or read."
+  // An interrupted change to a game's files was undone at opening.
+  GameFilesRecovered = 127,  // "A change to this game's files did not finish ... as before it."
+  // The settings file could not be written; %1 is the file, %2 the reason.
+  SettingsNotSaved = 128,  // "Qor Style Editor's settings could not be saved ..."
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

@@ -11,6 +11,12 @@
 
 namespace qor {
 QorError FileError(const QFileDevice& file, const QString& what) {
+  // Qt keeps only a text of the reason, and loses it on some paths; the system's error number
+  // of the failed call tells a full disk from a failing one.
+  const int systemError = errno;
+  if (systemError != 0 && systemError != EINTR) {
+    return SystemError(systemError, what, file.fileName());
+  }
   QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());
   // Qt keeps the system's reason for a failed write; a full disk says so in it.
   const QFileDevice::FileError error = file.error();
@@ -55,10 +61,12 @@ BinaryFile::BinaryFile(const QString& path, Mode mode) : m_path(ResolvePath(path
   if (mode == Mode::Update && WriteRefused(m_path)) {
     throw QorError(kErrPermission, QStringLiteral("Permission denied (open: %1)").arg(m_path));
   }
-  PassFileOperation(mode == Mode::Read ? FileOperation::OpenRead : FileOperation::OpenWrite,
-                    QStringLiteral("open"), m_path);
+  // Unbuffered: every write reaches the system at once and fails there, so no failed write can
+  // leave bytes in a buffer that a later flush puts at another offset.
   const QIODevice::OpenMode flags =
-      mode == Mode::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::ExistingOnly;
+      QIODevice::Unbuffered |
+      (mode == Mode::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::ExistingOnly);
+  errno = 0;
   if (!m_file.open(flags)) throw FileError(m_file, QStringLiteral("open"));
 }
 
@@ -66,6 +74,7 @@ void BinaryFile::ReadAt(std::int64_t offset, void* data, std::int64_t size) {
   if (offset < 0 || size < 0 || offset + size > m_file.size()) {
     throw QorError(kErrPastEnd, QStringLiteral("Input past end of file: %1").arg(m_path));
   }
+  errno = 0;
   if (!m_file.seek(offset)) throw FileError(m_file, QStringLiteral("seek"));
   if (m_file.read(static_cast<char*>(data), size) != size) {
     throw FileError(m_file, QStringLiteral("read"));
@@ -79,7 +88,7 @@ QByteArray BinaryFile::ReadAt(std::int64_t offset, std::int64_t size) {
 }
 
 void BinaryFile::WriteAt(std::int64_t offset, const void* data, std::int64_t size) {
-  PassFileOperation(FileOperation::Write, QStringLiteral("write"), m_path);
+  errno = 0;
   if (!m_file.seek(offset)) throw FileError(m_file, QStringLiteral("seek"));
   if (m_file.write(static_cast<const char*>(data), size) != size) {
     throw FileError(m_file, QStringLiteral("write"));
@@ -87,7 +96,7 @@ void BinaryFile::WriteAt(std::int64_t offset, const void* data, std::int64_t siz
 }
 
 void BinaryFile::Sync() {
-  PassFileOperation(FileOperation::Flush, QStringLiteral("flush"), m_path);
+  errno = 0;
   if (!m_file.flush()) throw FileError(m_file, QStringLiteral("flush"));
   if (::fsync(m_file.handle()) != 0) throw SystemError(errno, QStringLiteral("sync"), m_path);
 }

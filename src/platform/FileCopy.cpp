@@ -28,9 +28,13 @@ QorError Refused(const QString& what, const QString& path) {
 // even a reason), so the folder's state tells the usual causes apart and gives them the
 // numbers a failed rename always had.
 QorError CommitError(const QSaveFile& file) {
+  const int systemError = errno;
   const QFileDevice::FileError error = file.error();
   if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError) {
     return FileError(file, QStringLiteral("write"));
+  }
+  if (systemError != 0 && systemError != EINTR) {
+    return SystemError(systemError, QStringLiteral("rename"), file.fileName());
   }
   QString detail = QStringLiteral("rename: %1").arg(file.fileName());
   if (error == QFileDevice::RenameError) detail += QStringLiteral(" (%1)").arg(file.errorString());
@@ -74,7 +78,7 @@ ReplacementFile::ReplacementFile(const QString& target)
         kErrPermission,
         QStringLiteral("Permission denied (a read-only file is in the way): %1").arg(m_target));
   }
-  PassFileOperation(FileOperation::OpenWrite, QStringLiteral("create"), m_target);
+  errno = 0;
   if (!m_file.open(QIODevice::WriteOnly)) throw FileError(m_file, QStringLiteral("create"));
 }
 
@@ -83,7 +87,7 @@ ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::Write(const QByteArray& bytes) {
   m_prepared = false;
-  PassFileOperation(FileOperation::Write, QStringLiteral("write"), m_target);
+  errno = 0;
   if (m_file.write(bytes) != bytes.size()) throw FileError(m_file, QStringLiteral("write"));
 }
 
@@ -92,10 +96,11 @@ void ReplacementFile::CopyFrom(const QString& source) {
   if (!input.exists()) {
     throw QorError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(input.fileName()));
   }
-  PassFileOperation(FileOperation::OpenRead, QStringLiteral("open"), input.fileName());
+  errno = 0;
   if (!input.open(QIODevice::ReadOnly)) throw FileError(input, QStringLiteral("open"));
   if (!m_permissions) KeepPermissionsOf(input.fileName());
   while (!input.atEnd()) {
+    errno = 0;
     const QByteArray chunk = input.read(kCopyChunk);
     if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
       throw FileError(input, QStringLiteral("read"));
@@ -111,7 +116,7 @@ void ReplacementFile::KeepPermissionsOf(const QString& path) {
 
 void ReplacementFile::Prepare() {
   if (m_prepared) return;
-  PassFileOperation(FileOperation::Flush, QStringLiteral("flush"), m_target);
+  errno = 0;
   if (!m_file.flush()) throw FileError(m_file, QStringLiteral("flush"));
   // QSaveFile::commit ignores a failed sync, and content that never reached the disk must
   // not take the target's place.
@@ -125,7 +130,7 @@ void ReplacementFile::Prepare() {
 
 void ReplacementFile::Commit() {
   Prepare();
-  PassFileOperation(FileOperation::Rename, QStringLiteral("rename"), m_target);
+  errno = 0;
   if (!m_file.commit()) throw CommitError(m_file);
   m_committed = true;
   // QSaveFile writes through a symbolic link, so the changed name is in the link's folder.
@@ -144,7 +149,7 @@ void CopyFileInPlace(const QString& source, const QString& target) {
   if (!input.exists()) {
     throw QorError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(input.fileName()));
   }
-  PassFileOperation(FileOperation::OpenRead, QStringLiteral("open"), input.fileName());
+  errno = 0;
   if (!input.open(QIODevice::ReadOnly)) throw FileError(input, QStringLiteral("open"));
   BinaryFile output(target, BinaryFile::Mode::Update);
   // A copy of another size is not this file's, and writing it would grow or cut the file.
@@ -155,6 +160,7 @@ void CopyFileInPlace(const QString& source, const QString& target) {
   }
   std::int64_t offset = 0;
   while (!input.atEnd()) {
+    errno = 0;
     const QByteArray chunk = input.read(kCopyChunk);
     if (chunk.isEmpty()) throw FileError(input, QStringLiteral("read"));
     output.WriteAt(offset, chunk.constData(), chunk.size());
@@ -173,15 +179,14 @@ void RemoveFileIfPresent(const QString& path) {
   const QString resolved = ResolvePath(path);
   if (!FileExists(resolved)) return;
   if (WriteRefused(FolderOf(resolved))) throw Refused(QStringLiteral("delete"), resolved);
-  PassFileOperation(FileOperation::Remove, QStringLiteral("delete"), resolved);
   QFile file(resolved);
+  errno = 0;
   if (!file.remove()) throw FileError(file, QStringLiteral("delete"));
   SyncFolder(FolderOf(resolved));
 }
 
 void RenamePath(const QString& from, const QString& to) {
   if (WriteRefused(FolderOf(QDir::cleanPath(to)))) throw Refused(QStringLiteral("rename"), to);
-  PassFileOperation(FileOperation::Rename, QStringLiteral("rename"), to);
   if (QFileInfo::exists(to) || !QDir().rename(from, to)) {
     throw QorError(kErrPathAccess,
                    QStringLiteral("Path/File access error (rename: %1 to %2)").arg(from, to));
@@ -190,7 +195,6 @@ void RenamePath(const QString& from, const QString& to) {
 
 void RemoveFolderTree(const QString& folder) {
   if (!QFileInfo(folder).isDir()) return;
-  PassFileOperation(FileOperation::Remove, QStringLiteral("delete"), folder);
   if (!QDir(folder).removeRecursively()) {
     throw QorError(kErrPathAccess,
                    QStringLiteral("Path/File access error (delete: %1)").arg(folder));
@@ -198,7 +202,6 @@ void RemoveFolderTree(const QString& folder) {
 }
 
 void SyncFolder(const QString& folder) {
-  PassFileOperation(FileOperation::Flush, QStringLiteral("sync folder"), folder);
   const QByteArray name = QFile::encodeName(ResolvePath(folder));
   const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw SystemError(errno, QStringLiteral("open folder"), folder);

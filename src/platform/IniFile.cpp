@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/FileFaults.h"
+#include "platform/FileCopy.h"
 #include "platform/QorError.h"
 
 namespace qor {
@@ -97,13 +97,6 @@ QString OneLine(QString text) {
 IniFile IniFile::Load(const QString& path) {
   QFile file(path);
   if (!file.exists()) return {};
-  try {
-    PassFileOperation(FileOperation::OpenRead, QStringLiteral("open"), path);
-  } catch (const QorError&) {
-    IniFile unreadable;
-    unreadable.m_readable = false;
-    return unreadable;
-  }
   if (!file.open(QIODevice::ReadOnly)) {
     IniFile unreadable;
     unreadable.m_readable = false;
@@ -208,20 +201,9 @@ QByteArray IniFile::ToBytes() const {
   return bytes;
 }
 
-bool IniFile::Save(const QString& path) const {
+void IniFile::Save(const QString& path) const {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  try {
-    PassFileOperation(FileOperation::OpenWrite, QStringLiteral("create"), path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = ToBytes();
-    PassFileOperation(FileOperation::Write, QStringLiteral("write"), path);
-    if (file.write(bytes) != bytes.size()) return false;
-    PassFileOperation(FileOperation::Rename, QStringLiteral("rename"), path);
-  } catch (const QorError&) {
-    return false;
-  }
-  return file.commit();
+  WriteFileReplacing(path, ToBytes());
 }
 
 }  // namespace qor

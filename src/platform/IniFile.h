@@ -36,8 +36,9 @@ class IniFile {
 
   QByteArray ToBytes() const;
 
-  // Writes through a temporary file renamed into place, so a crash never leaves half a file.
-  bool Save(const QString& path) const;
+  // Writes through a temporary file flushed to the disk and renamed into place, so a crash or a
+  // full disk never leaves half a file or an empty one. Throws QorError; the old file then stays.
+  void Save(const QString& path) const;
 
  private:
   struct Range {

@@ -15,213 +15,28 @@
 #include <memory>
 #include <set>
 
+#include "FaultRuns.h"
 #include "GameFixture.h"
 #include "app/StyleCommands.h"
-#include "platform/FileFaults.h"
+#include "faults/SystemFaults.h"
+#include "gamefiles/GameFiles.h"
+#include "gamefiles/StateFile.h"
 #include "style/StyleFile.h"
 
 namespace qor {
 namespace {
 
-using test::FolderDialogUi;
 using test::ReadAll;
 using test::ScriptedUi;
 using test::TempFolder;
-
-enum class Command { FirstOpening, LaterOpening, Save, Restore, ExportStyle, ImportStyle, Setting };
-
-const char* CommandName(Command command) {
-  switch (command) {
-    case Command::FirstOpening:
-      return "FirstOpening";
-    case Command::LaterOpening:
-      return "LaterOpening";
-    case Command::Save:
-      return "Save";
-    case Command::Restore:
-      return "Restore";
-    case Command::ExportStyle:
-      return "ExportStyle";
-    case Command::ImportStyle:
-      return "ImportStyle";
-    case Command::Setting:
-      return "Setting";
-  }
-  return "?";
-}
+using namespace test::faultruns;
 
 struct Case {
   Command command;
   const char* edition;
   int error;  // EIO, or ENOSPC for the writes and flushes of a full disk
+  FaultAction action = FaultAction::Fail;  // one failing call, or a disk that stays broken
 };
-
-const QString kStyleName = QStringLiteral("Fault.ysl");
-const QString kSettingKey = QStringLiteral("FaultTableKey");
-
-// Names below a folder with their bytes; the editor's random check values read as zero, as
-// no two runs draw the same ones.
-using Files = std::map<QString, QByteArray>;
-
-QByteArray WithoutCheckValues(const QString& name, QByteArray bytes) {
-  const auto clear = [&bytes](int offset) {
-    if (bytes.size() >= offset + 2) bytes.replace(offset, 2, QByteArray(2, '\0'));
-  };
-  if (name.compare(kStateFileName, Qt::CaseInsensitive) == 0) {
-    clear(StateFile::kCheckOffset);
-    clear(StateFile::kCheckCopyOffset);
-  } else if (name.endsWith(QStringLiteral(".ysl"))) {
-    clear(StyleFile::kCheckOffset);
-    clear(StyleFile::kCheckCopyOffset);
-  }
-  return bytes;
-}
-
-Files FilesBelow(const QString& folder) {
-  Files files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString name = QDir(folder).relativeFilePath(path);
-    files[name] = WithoutCheckValues(QFileInfo(path).fileName(), ReadAll(path));
-  }
-  return files;
-}
-
-void CopyTree(const QString& source, const QString& target) {
-  QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString to = QDir(target).filePath(QDir(source).relativeFilePath(path));
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QFile::remove(to);
-    ASSERT_TRUE(QFile::copy(path, to)) << to.toStdString();
-  }
-}
-
-// The editor with its own settings file, opening games through the folder dialog.
-struct Session {
-  Session() : ui(app) {
-    app.SetUserInterface(&ui);
-    app.ProgramFolder = program.Path();
-    SetDefaultLanguage(app);
-    InitWindowState(app);
-  }
-
-  void Open(const QString& folder) {
-    ui.folder = folder;
-    ui.resolution = QStringLiteral("Low");
-    ui.cancel = false;
-    OpenGame(app);
-  }
-
-  // What a blend leaves for saving: new pictures in the first two slots that have one.
-  void FakeBlend() {
-    std::vector<int> slots;
-    for (int slot = kFirstPictureSlot; slot <= kLastPictureSlot && slots.size() < 2; ++slot) {
-      if (!app.Buffer(slot).IsEmpty() && app.Commands.ModeAt(slot).ButtonVisible) {
-        slots.push_back(slot);
-      }
-    }
-    test::FakeBlend(app, slots, [](int slot, int x, int y) {
-      return static_cast<std::uint8_t>(x + y + 11 * slot);
-    });
-  }
-
-  QStringList Messages() const {
-    QStringList texts;
-    for (const ScriptedUi::Message& message : ui.messages) texts << message.text;
-    return texts;
-  }
-
-  TempFolder program;
-  AppState app;
-  FolderDialogUi ui;
-};
-
-// One run of a command in a fresh copy of the game: the folder holds the game and the style
-// file, the session the settings.
-struct GameRun {
-  explicit GameRun(const QString& pristine) : folder(root.File(QStringLiteral("Game/"))) {
-    CopyTree(pristine, folder);
-  }
-  QString StylePath() const { return root.File(kStyleName); }
-  // Everything the command may change: the game's files and the style file; the settings
-  // file only for the command that writes one setting, as an opening writes several.
-  Files Snapshot(Command command) const {
-    Files files = FilesBelow(root.Path());
-    if (command == Command::Setting) {
-      const QString settings = SettingsFilePath(session.app);
-      if (QFileInfo::exists(settings)) files[QStringLiteral("settings")] = ReadAll(settings);
-    }
-    return files;
-  }
-
-  TempFolder root;
-  QString folder;
-  Session session;
-};
-
-// Runs what the command needs before it, with no fault.
-void Prepare(Command command, GameRun& run) {
-  Session& s = run.session;
-  switch (command) {
-    case Command::FirstOpening:
-      return;
-    case Command::LaterOpening:
-      s.Open(run.folder);
-      CloseGameCommand(s.app);
-      break;
-    case Command::Save:
-      s.Open(run.folder);
-      s.FakeBlend();
-      break;
-    case Command::Restore:
-      s.Open(run.folder);
-      s.FakeBlend();
-      SaveToGame(s.app);
-      break;
-    case Command::ExportStyle:
-      s.Open(run.folder);
-      s.FakeBlend();
-      break;
-    case Command::ImportStyle:
-      s.Open(run.folder);
-      s.FakeBlend();
-      ExportStyle(s.app, run.StylePath());
-      break;
-    case Command::Setting:
-      WriteSetting(s.app, kSettingKey, QStringLiteral("before"));
-      break;
-  }
-  ASSERT_TRUE(s.ui.messages.empty()) << s.Messages().join(QLatin1Char('\n')).toStdString();
-}
-
-void Perform(Command command, GameRun& run) {
-  Session& s = run.session;
-  switch (command) {
-    case Command::FirstOpening:
-    case Command::LaterOpening:
-      if (s.app.Game.GameOpen) CloseGameCommand(s.app);
-      s.Open(run.folder);
-      return;
-    case Command::Save:
-      SaveToGame(s.app);
-      return;
-    case Command::Restore:
-      RestoreGame(s.app);
-      return;
-    case Command::ExportStyle:
-      ExportStyle(s.app, run.StylePath());
-      return;
-    case Command::ImportStyle:
-      ImportStyle(s.app, run.StylePath());
-      return;
-    case Command::Setting:
-      WriteSetting(s.app, kSettingKey, QStringLiteral("after"));
-      return;
-  }
-}
 
 // The command succeeded as a whole: nothing shown, and the game open or closed as it leaves it.
 void ExpectSucceeded(Command command, const GameRun& run, const Files& after) {
@@ -312,28 +127,6 @@ void ExpectBeforeOrAfter(const Files& files, const Reference& reference) {
   EXPECT_TRUE(allBefore || allAfter) << "the game's files are partly as before, partly as after";
 }
 
-Files RawFilesBelow(const QString& folder) {
-  Files files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files[QDir(folder).relativeFilePath(path)] = ReadAll(path);
-  }
-  return files;
-}
-
-// Puts the files below root back as snapshot holds them.
-void PutBack(const QString& root, const Files& snapshot) {
-  for (const auto& entry : RawFilesBelow(root)) {
-    if (!snapshot.contains(entry.first)) QFile::remove(QDir(root).filePath(entry.first));
-  }
-  for (const auto& [name, bytes] : snapshot) {
-    QFile file(QDir(root).filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-  }
-}
-
 TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) {
   const Case c = GetParam();
   const Reference reference = Measure();
@@ -353,6 +146,11 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
         operation != FileOperation::Flush) {
       continue;
     }
+    // Reads fail where the game's files are read: the openings.
+    if (operation == FileOperation::Read && c.command != Command::FirstOpening &&
+        c.command != Command::LaterOpening) {
+      continue;
+    }
     for (int k = 1; k <= count; ++k) {
       SCOPED_TRACE(PointName(operation, k));
       ++points;
@@ -360,18 +158,28 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
       if (HasFatalFailure()) return;
       Session& s = run->session;
       s.ui.messages.clear();
-      SetFileFault(FileFault{operation, k, c.error});
+      SetFileFault(FileFault{operation, k, c.error, c.action});
       Perform(c.command, *run);
       SetFileFault(std::nullopt);
+      // A disk that stays broken fails the rollback too; its journal is then rolled back by the
+      // next opening, once the disk works again.
+      if (QFileInfo::exists(JournalPath(run->folder))) {
+        EXPECT_EQ(c.action, FaultAction::FailOnward) << "a single failure left a journal";
+        RecoverGameFolder(run->folder);
+      }
 
       const Files failed = run->Snapshot(c.command);
       const bool told = !s.ui.messages.empty();
       ExpectBeforeOrAfter(failed, reference);
 
       if (c.command == Command::Setting) {
-        // Settings are written as the profile functions write them, with no error report:
-        // the file is the old one or the new one, and the next write tries again.
-        EXPECT_TRUE(s.ui.messages.empty());
+        // The file is the old one, with one message saying so, or the new one.
+        const bool kept = failed.at(QStringLiteral("settings")) == reference.before.at(QStringLiteral("settings"));
+        EXPECT_EQ(s.ui.messages.size(), kept ? 1U : 0U) << s.Messages().join(QLatin1Char('\n')).toStdString();
+        if (kept && !s.ui.messages.empty()) {
+          EXPECT_TRUE(s.ui.messages.front().text.startsWith(QStringLiteral("Qor Style Editor's settings could not be saved")));
+        }
+        s.app.SettingsFailureShown = false;
       } else if (s.ui.messages.empty()) {
         // Nothing told: then nothing may have gone wrong that matters.
         harmless << QString::fromStdString(PointName(operation, k));
@@ -430,7 +238,8 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
     }
   }
   std::cout << CommandName(c.command) << ' ' << c.edition << ' '
-            << (c.error == ENOSPC ? "ENOSPC" : "EIO") << ": "
+            << (c.error == ENOSPC ? "ENOSPC" : "EIO")
+            << (c.action == FaultAction::FailOnward ? " onward" : "") << ": "
             << perKind.join(QStringLiteral(", ")).toStdString() << "; " << points
             << " failure points; told nothing (harmless): "
             << (harmless.isEmpty() ? QStringLiteral("none") : harmless.join(QStringLiteral(", ")))
@@ -440,7 +249,8 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return std::string(CommandName(info.param.command)) + info.param.edition +
-         (info.param.error == ENOSPC ? "DiskFull" : "Failing");
+         (info.param.error == ENOSPC ? "DiskFull" : "Failing") +
+         (info.param.action == FaultAction::FailOnward ? "Onward" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -454,7 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Command::Restore, "ORN", EIO}, Case{Command::Restore, "ZAR", EIO},
         Case{Command::Restore, "ORN", ENOSPC}, Case{Command::ExportStyle, "ORN", EIO},
         Case{Command::ExportStyle, "ORN", ENOSPC}, Case{Command::ImportStyle, "ORN", EIO},
-        Case{Command::Setting, "ORN", EIO}, Case{Command::Setting, "ORN", ENOSPC}),
+        Case{Command::Setting, "ORN", EIO}, Case{Command::Setting, "ORN", ENOSPC},
+        Case{Command::FirstOpening, "ORN", ENOSPC, FaultAction::FailOnward},
+        Case{Command::FirstOpening, "ZAR", EIO, FaultAction::FailOnward},
+        Case{Command::Save, "ORN", ENOSPC, FaultAction::FailOnward},
+        Case{Command::Save, "ZAR", EIO, FaultAction::FailOnward},
+        Case{Command::Restore, "ORN", EIO, FaultAction::FailOnward},
+        Case{Command::Restore, "ZAR", ENOSPC, FaultAction::FailOnward},
+        Case{Command::Setting, "ORN", ENOSPC, FaultAction::FailOnward}),
     CaseName);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "WriteRefusal.h"
+#include "faults/SystemFaults.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileCopy.h"
 #include "platform/QorError.h"
@@ -83,17 +84,20 @@ TEST(FileFaultsTest, CopyingInPlaceKeepsTheTargetsSize) {
   EXPECT_EQ(ReadAll(target), QByteArray("ABCDEF"));
 }
 
-// A replacement counts as what it is on the disk: create, write, flush, rename and the flush of
-// the folder; the planned fault fails exactly the k-th of its kind, as the system would.
-TEST(FileFaultsTest, APlannedFaultFailsTheKthOperationOfItsKind) {
+// A replacement counts as what it is on the disk: the staged file's open, its write, our sync
+// of it, Qt's own sync in the commit, the rename, and the folder opened and synced after it.
+// A fault in the very system call fails the replacement with the system's reason, and only
+// after the rename does the new content stand.
+TEST(FileFaultsTest, APlannedFaultFailsTheKthCallOfItsKind) {
   TempFolder folder;
   const QString file = folder.File(QStringLiteral("style.ysl"));
   SetFileFault(std::nullopt);
   WriteFileReplacing(file, "old");
   FileOperationCounts expected{};
+  expected[static_cast<std::size_t>(FileOperation::OpenRead)] = 1;
   expected[static_cast<std::size_t>(FileOperation::OpenWrite)] = 1;
   expected[static_cast<std::size_t>(FileOperation::Write)] = 1;
-  expected[static_cast<std::size_t>(FileOperation::Flush)] = 2;
+  expected[static_cast<std::size_t>(FileOperation::Flush)] = 3;
   expected[static_cast<std::size_t>(FileOperation::Rename)] = 1;
   EXPECT_EQ(CountedFileOperations(), expected);
 
@@ -101,15 +105,17 @@ TEST(FileFaultsTest, APlannedFaultFailsTheKthOperationOfItsKind) {
     FileOperation operation;
     int occurrence;
     int error;
-    int number;
-    bool replaced;  // the fault came after the new content took the old one's place
+    int number;     // 0: the replacement succeeds
+    bool replaced;  // the new content took the old one's place
   };
   const Case cases[] = {
       {FileOperation::OpenWrite, 1, EIO, kErrDeviceIo, false},
       {FileOperation::Write, 1, ENOSPC, kErrDiskFull, false},
       {FileOperation::Flush, 1, ENOSPC, kErrDiskFull, false},
+      // Qt ignores a failed sync in its commit; ours came before it.
+      {FileOperation::Flush, 2, EIO, 0, true},
       {FileOperation::Rename, 1, EACCES, kErrPermission, false},
-      {FileOperation::Flush, 2, EIO, kErrDeviceIo, true},
+      {FileOperation::Flush, 3, EIO, kErrDeviceIo, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(FileOperationName(c.operation)) + " #" + std::to_string(c.occurrence));
@@ -125,16 +131,19 @@ TEST(FileFaultsTest, APlannedFaultFailsTheKthOperationOfItsKind) {
     }
     SetFileFault(std::nullopt);
     EXPECT_EQ(number, c.number);
-    EXPECT_TRUE(description.contains(QString::fromLocal8Bit(std::strerror(c.error))))
-        << description.toStdString();
+    if (c.number != 0) {
+      EXPECT_TRUE(description.contains(QString::fromLocal8Bit(std::strerror(c.error))))
+          << description.toStdString();
+    }
     EXPECT_EQ(ReadAll(file), QByteArray(c.replaced ? "new" : "old"));
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"style.ysl"});
   }
 }
 
-// In-place writes fail before any byte of the failing write reaches the file, and a read-only
-// opening counts apart from one for writing.
-TEST(FileFaultsTest, AFailingInPlaceWriteLeavesTheFileAsItWas) {
+// An in-place write that meets a full disk takes what the disk had room for, at its own offset,
+// and fails: unbuffered, no byte of it can land anywhere else later. A read-only opening counts
+// apart from one for writing.
+TEST(FileFaultsTest, AFailingInPlaceWriteFailsWhereItWrites) {
   TempFolder folder;
   const QString file = folder.File(QStringLiteral("game.bin"));
   samplegen::WriteFile(file, "0123456789");
@@ -150,8 +159,10 @@ TEST(FileFaultsTest, AFailingInPlaceWriteLeavesTheFileAsItWas) {
   EXPECT_EQ(number, kErrDiskFull);
   EXPECT_EQ(counts[static_cast<std::size_t>(FileOperation::OpenRead)], 1);
   EXPECT_EQ(counts[static_cast<std::size_t>(FileOperation::OpenWrite)], 1);
-  EXPECT_EQ(counts[static_cast<std::size_t>(FileOperation::Write)], 2);
-  EXPECT_EQ(ReadAll(file), QByteArray("ab23456789"));
+  EXPECT_EQ(counts[static_cast<std::size_t>(FileOperation::Read)], 1);
+  // The half the disk took, then the rest refused.
+  EXPECT_EQ(counts[static_cast<std::size_t>(FileOperation::Write)], 3);
+  EXPECT_EQ(ReadAll(file), QByteArray("ab23c56789"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "GameFixture.h"
 #include "app/ProgramFolders.h"
 #include "app/StyleCommands.h"
-#include "platform/FileFaults.h"
+#include "faults/SystemFaults.h"
 
 namespace qor::test {
 namespace {
