@@ -1,11 +1,11 @@
 #include "gamefiles/GameFiles.h"
 
 #include <QDir>
-#include <QRegularExpression>
-#include <cstring>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <initializer_list>
 #include <vector>
@@ -90,9 +90,8 @@ void PlanDifferences(RollbackJournal& journal, const QString& source, const QStr
   qsizetype runStart = -1;
   for (qsizetype at = 0; at < from.size() + kBlock; at += kBlock) {
     const qsizetype size = std::clamp<qsizetype>(from.size() - at, 0, kBlock);
-    const bool differs =
-        size > 0 && std::memcmp(from.constData() + at, to.constData() + at,
-                                static_cast<std::size_t>(size)) != 0;
+    const bool differs = size > 0 && std::memcmp(from.constData() + at, to.constData() + at,
+                                                 static_cast<std::size_t>(size)) != 0;
     if (differs && runStart < 0) runStart = at;
     if (!differs && runStart >= 0) {
       journal.Overwrite(target, runStart, from.mid(runStart, std::min(at, from.size()) - runStart));
@@ -104,15 +103,20 @@ void PlanDifferences(RollbackJournal& journal, const QString& source, const QStr
 // Temporary files a replacing write leaves beside its target when stopped before the rename:
 // the target's name and six letters or digits.
 void RemoveStaleTemporaries(const QString& gameFolder) {
-  const std::pair<const char*, const char*> targets[] = {
-      {"", "MNX.dat"},          {"", "MNX.dat-journal"},         {"data/gfx/", "RollBack.mnx"},
-      {"data/gfx/", "setup.bbm"}, {"data/gfx/", "setup.lbm"},    {"data/gfx/res/", "RollBack.mnx"},
-      {"data/gfx/res/", "guimain.rx"}, {"data/gfx/res/", "guimainh.rx"}};
+  const std::pair<const char*, const char*> targets[] = {{"", "MNX.dat"},
+                                                         {"", "MNX.dat-journal"},
+                                                         {"data/gfx/", "RollBack.mnx"},
+                                                         {"data/gfx/", "setup.bbm"},
+                                                         {"data/gfx/", "setup.lbm"},
+                                                         {"data/gfx/res/", "RollBack.mnx"},
+                                                         {"data/gfx/res/", "guimain.rx"},
+                                                         {"data/gfx/res/", "guimainh.rx"}};
   for (const auto& [folder, name] : targets) {
     const QDir dir(ResolveIn(gameFolder, QString::fromLatin1(folder)));
     if (!dir.exists()) continue;
     const QRegularExpression temporary(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(QString::fromLatin1(name))),
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+            .arg(QRegularExpression::escape(QString::fromLatin1(name))),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
       if (temporary.match(entry).hasMatch()) RemoveFileIfPresent(dir.filePath(entry));
@@ -183,7 +187,9 @@ void WriteJournaled(RollbackJournal& journal, const QString& gameFolder) {
     journal.RemoveFiles();
     journal.Commit();
   } catch (...) {
-    if (journal.Begun()) RollBackQuietly(gameFolder);
+    // Even a journal whose writing failed at its last step, the flush of its folder, may be
+    // on the disk.
+    RollBackQuietly(gameFolder);
     throw;
   }
 }
@@ -403,8 +409,10 @@ FolderRecovery RecoverGameFolder(const QString& gameFolder) {
   }
   if (FileExists(containerCopy)) {
     const bool containerRestored =
-        SameContent(containerCopy, ResolveIn(gameFolder, QStringLiteral("data/gfx/res/guimain.rx"))) ||
-        SameContent(containerCopy, ResolveIn(gameFolder, QStringLiteral("data/gfx/res/guimainh.rx")));
+        SameContent(containerCopy,
+                    ResolveIn(gameFolder, QStringLiteral("data/gfx/res/guimain.rx"))) ||
+        SameContent(containerCopy,
+                    ResolveIn(gameFolder, QStringLiteral("data/gfx/res/guimainh.rx")));
     if (!containerRestored) return recovery;
   }
   RemoveRollbackCopies(gameFolder);

@@ -7,11 +7,11 @@
 #include <QString>
 #include <optional>
 
-#include "model/Model.h"
 #include "gamefiles/StateFile.h"
+#include "model/Model.h"
 #include "model/TextId.h"
-#include "platform/RollbackJournal.h"
 #include "platform/QorError.h"
+#include "platform/RollbackJournal.h"
 
 namespace qor {
 
@@ -53,9 +53,9 @@ StateFile NewStateFile(const Model& model);
 std::int16_t NewCheckValue();
 
 // A later opening takes what preparing found from the state file. Returns the message that
-// refuses the opening, or nothing: values the editor never writes refuse it as invalid. A state file of another resolution than the container
-// whose rollback copy the folder keeps is refused, as saving would write into a container that
-// has no copy. A state file too short to read throws.
+// refuses the opening, or nothing: values the editor never writes refuse it as invalid. A state
+// file of another resolution than the container whose rollback copy the folder keeps is refused, as
+// saving would write into a container that has no copy. A state file too short to read throws.
 std::optional<TextId> ReadStoredState(Model& model);
 
 // Reads the editable pictures into their slots. Pictures that use an entry the base palette

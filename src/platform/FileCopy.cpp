@@ -79,7 +79,10 @@ ReplacementFile::ReplacementFile(const QString& target)
         QStringLiteral("Permission denied (a read-only file is in the way): %1").arg(m_target));
   }
   errno = 0;
-  if (!m_file.open(QIODevice::WriteOnly)) throw FileError(m_file, QStringLiteral("create"));
+  // Unbuffered, so every write meets its failure at once and copies go in large pieces.
+  if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    throw FileError(m_file, QStringLiteral("create"));
+  }
 }
 
 // An uncommitted QSaveFile throws its content away when destroyed.

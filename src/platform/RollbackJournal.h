@@ -62,7 +62,7 @@ class RollbackJournal {
   std::map<QString, std::vector<Region>> m_overwrites;  // by resolved path
   std::vector<QString> m_created;
   std::map<QString, QByteArray> m_removed;  // content, read by Begin
-  std::map<QString, std::int64_t> m_sizes;   // of the overwritten files, read by Begin
+  std::map<QString, std::int64_t> m_sizes;  // of the overwritten files, read by Begin
   bool m_outsideChange = false;
   bool m_begun = false;
 };

@@ -64,15 +64,22 @@ std::unique_ptr<Session> NextStart(const GameRun& run) {
   return next;
 }
 
-// Runs the command's preparation and then the command in a child process that the planned
-// crash ends. Returns the child's exit status.
+// What the command needs in memory, on a game prepared for it on disk: the game open, and
+// for a save a new style in it.
+void Reopen(Command command, GameRun& run) {
+  if (command == Command::Save || command == Command::Restore) run.session.Open(run.folder);
+  if (command == Command::Save) run.session.FakeBlend();
+}
+
+// Reopens and then runs the command in a child process that the planned crash ends. Returns
+// the child's exit status.
 int RunAndCrash(Command command, GameRun& run, std::optional<FileFault> fault,
                 const std::function<void(GameRun&)>& body) {
   std::cout.flush();
   const pid_t child = fork();
   if (child == 0) {
     // No destructor may run here: the temporary folders belong to the parent.
-    Prepare(command, run);
+    Reopen(command, run);
     SetFileFault(fault);
     body(run);
     _exit(0);
@@ -91,7 +98,18 @@ class CrashRecoveryTest : public ::testing::TestWithParam<CrashCase> {
   }
   void TearDown() override { SetFileFault(std::nullopt); }
 
+  // The game as the command finds it on disk, prepared once and copied for every run.
+  QString PreparedGame() {
+    if (!m_prepared) {
+      m_prepared = std::make_unique<GameRun>(m_pristine.Path());
+      Prepare(GetParam().command, *m_prepared);
+      if (m_prepared->session.app.Game.GameOpen) CloseGameCommand(m_prepared->session.app);
+    }
+    return m_prepared->folder;
+  }
+
   TempFolder m_pristine;
+  std::unique_ptr<GameRun> m_prepared;
 };
 
 // The command once more after the recovery, in the next start's session; what an uninterrupted
@@ -122,8 +140,8 @@ TEST_P(CrashRecoveryTest, EveryCrashPointRecoversToBeforeOrAfterAndRunsAgain) {
   Files after;
   FileOperationCounts counts{};
   {
-    GameRun run(m_pristine.Path());
-    Prepare(c.command, run);
+    GameRun run(PreparedGame());
+    Reopen(c.command, run);
     before = StateOf(run, run.session.app);
     SetFileFault(std::nullopt);
     Perform(c.command, run);
@@ -133,19 +151,19 @@ TEST_P(CrashRecoveryTest, EveryCrashPointRecoversToBeforeOrAfterAndRunsAgain) {
     ASSERT_FALSE(before == after);
   }
 
-  const FileOperation kinds[] = {FileOperation::Write, FileOperation::Flush,
-                                 FileOperation::Rename, FileOperation::Remove};
+  const FileOperation kinds[] = {FileOperation::Write, FileOperation::Flush, FileOperation::Rename,
+                                 FileOperation::Remove};
   std::map<FileOperation, int> crashes;
+  std::set<FileOperation> ranAgain;
   int asBefore = 0;
   int asAfter = 0;
   bool recoveryCrashed = false;
   for (const FileOperation kind : kinds) {
     for (int k = 1; k <= counts[static_cast<std::size_t>(kind)]; ++k) {
       SCOPED_TRACE(std::string(FileOperationName(kind)) + " #" + std::to_string(k));
-      GameRun run(m_pristine.Path());
-      const int status =
-          RunAndCrash(c.command, run, FileFault{kind, k, EIO, FaultAction::Crash},
-                      [&c](GameRun& r) { Perform(c.command, r); });
+      GameRun run(PreparedGame());
+      const int status = RunAndCrash(c.command, run, FileFault{kind, k, EIO, FaultAction::Crash},
+                                     [&c](GameRun& r) { Perform(c.command, r); });
       ASSERT_EQ(status, kCrashExitStatus) << "the child did not reach the crash point";
       ++crashes[kind];
       const bool journalLeft = QFileInfo::exists(JournalPath(run.folder));
@@ -188,14 +206,16 @@ TEST_P(CrashRecoveryTest, EveryCrashPointRecoversToBeforeOrAfterAndRunsAgain) {
           << "differs from before in" << Differences(recovered, before) << "; from after in"
           << Differences(recovered, after);
       EXPECT_FALSE(QFileInfo::exists(JournalPath(run.folder)));
-      const int told = static_cast<int>(next->Messages().count(
-          next->app.Language[TextId::GameFilesRecovered]));
-      EXPECT_EQ(told, journalLeft ? 1 : 0) << next->Messages().join(QLatin1Char('\n')).toStdString();
+      const int told =
+          static_cast<int>(next->Messages().count(next->app.Language[TextId::GameFilesRecovered]));
+      EXPECT_EQ(told, journalLeft ? 1 : 0)
+          << next->Messages().join(QLatin1Char('\n')).toStdString();
       asBefore += wasBefore ? 1 : 0;
       asAfter += wasAfter && !wasBefore ? 1 : 0;
 
-      // Undone, the command runs again as if it had never been interrupted.
-      if (wasBefore) {
+      // Undone, the command runs again as if it had never been interrupted. The game recovered
+      // is the same at every point, byte for byte, so once for each kind of call shows it.
+      if (wasBefore && ranAgain.insert(kind).second) {
         next->ui.messages.clear();
         RunAgain(c.command, *next, run.folder);
         EXPECT_TRUE(next->ui.messages.empty())
@@ -207,7 +227,8 @@ TEST_P(CrashRecoveryTest, EveryCrashPointRecoversToBeforeOrAfterAndRunsAgain) {
     }
   }
   std::cout << CommandName(c.command) << ' ' << c.edition << ": crashes at";
-  for (const FileOperation kind : kinds) std::cout << ' ' << FileOperationName(kind) << ' ' << crashes[kind];
+  for (const FileOperation kind : kinds)
+    std::cout << ' ' << FileOperationName(kind) << ' ' << crashes[kind];
   std::cout << "; recovered as before " << asBefore << ", as after " << asAfter << '\n';
 }
 
@@ -217,9 +238,9 @@ TEST(CrashRecoveryRestoreTest, RestoreAfterARecoveredSaveGivesTheOriginalFilesBa
   samplegen::WriteSampleGame(pristine.Path(), {});
   GameRun run(pristine.Path());
   const Files original = FilesBelow(run.root.Path());
-  const int status = RunAndCrash(Command::Save, run,
-                                 FileFault{FileOperation::Write, 3, EIO, FaultAction::Crash},
-                                 [](GameRun& r) { Perform(Command::Save, r); });
+  const int status =
+      RunAndCrash(Command::Save, run, FileFault{FileOperation::Write, 3, EIO, FaultAction::Crash},
+                  [](GameRun& r) { Perform(Command::Save, r); });
   ASSERT_EQ(status, kCrashExitStatus);
   std::unique_ptr<Session> next = NextStart(run);
   next->Open(run.folder);

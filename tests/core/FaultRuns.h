@@ -37,7 +37,6 @@ inline const char* CommandName(Command command) {
   return "?";
 }
 
-
 inline const QString kStyleName = QStringLiteral("Fault.ysl");
 inline const QString kSettingKey = QStringLiteral("FaultTableKey");
 

@@ -174,10 +174,13 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
 
       if (c.command == Command::Setting) {
         // The file is the old one, with one message saying so, or the new one.
-        const bool kept = failed.at(QStringLiteral("settings")) == reference.before.at(QStringLiteral("settings"));
-        EXPECT_EQ(s.ui.messages.size(), kept ? 1U : 0U) << s.Messages().join(QLatin1Char('\n')).toStdString();
+        const bool kept = failed.at(QStringLiteral("settings")) ==
+                          reference.before.at(QStringLiteral("settings"));
+        EXPECT_EQ(s.ui.messages.size(), kept ? 1U : 0U)
+            << s.Messages().join(QLatin1Char('\n')).toStdString();
         if (kept && !s.ui.messages.empty()) {
-          EXPECT_TRUE(s.ui.messages.front().text.startsWith(QStringLiteral("Qor Style Editor's settings could not be saved")));
+          EXPECT_TRUE(s.ui.messages.front().text.startsWith(
+              QStringLiteral("Qor Style Editor's settings could not be saved")));
         }
         s.app.SettingsFailureShown = false;
       } else if (s.ui.messages.empty()) {

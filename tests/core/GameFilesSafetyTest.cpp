@@ -300,6 +300,27 @@ TEST_F(GameFilesSafetyTest, ADamagedStateFileOffersToPutTheOriginalsBack) {
        TextId::StateFileInvalid},
       {"short file", [](const QString& state) { ASSERT_TRUE(QFile::resize(state, 1000)); },
        std::nullopt},
+      // Values the editor never writes.
+      {"edition byte 9", [](const QString& state) { Patch(state, 0, QByteArray("\x09", 1)); },
+       TextId::StateFileInvalid},
+      {"remapped value 2", [](const QString& state) { Patch(state, 1, QByteArray("\x02", 1)); },
+       TextId::StateFileInvalid},
+      {"resolution 7", [](const QString& state) { Patch(state, 2, QByteArray("\x07", 1)); },
+       TextId::StateFileInvalid},
+      {"modified flag 3", [](const QString& state) { Patch(state, 6, QByteArray("\x03", 1)); },
+       TextId::StateFileInvalid},
+      {"check value out of range",
+       [](const QString& state) {
+         Patch(state, 3, QByteArray("\x00\x80", 2));
+         Patch(state, 13, QByteArray("\x00\x80", 2));
+       },
+       TextId::StateFileInvalid},
+      {"negative count",
+       [](const QString& state) { Patch(state, 15 + 4 * 7, QByteArray("\xFF\xFF\xFF\xFF", 4)); },
+       TextId::StateFileInvalid},
+      {"more pixels counted than the container holds",
+       [](const QString& state) { Patch(state, 15 + 4 * 9, QByteArray("\x00\x00\x00\x70", 4)); },
+       TextId::StateFileInvalid},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -46,7 +46,8 @@ bool WatchedDescriptor(int fd) {
 }
 
 void TrackDescriptor(int fd, bool watched) {
-  if (fd >= 0 && fd < kTrackedDescriptors) g_watchedDescriptors[static_cast<std::size_t>(fd)] = watched;
+  if (fd >= 0 && fd < kTrackedDescriptors)
+    g_watchedDescriptors[static_cast<std::size_t>(fd)] = watched;
 }
 
 struct Plan {
@@ -54,7 +55,7 @@ struct Plan {
   bool armed = false;
   std::optional<FileFault> fault;
   FileOperationCounts counts{};
-  bool broken = false;      // FailOnward has struck
+  bool broken = false;       // FailOnward has struck
   int failNextWriteTo = -1;  // the descriptor a partial write left failing
 };
 
