@@ -31,16 +31,22 @@ extern "C" {
 namespace qor {
 namespace {
 
-// The most memory a decoded picture may take at 32 bits a pixel. A forged header can claim
-// any size; this keeps the decoders from trying to allocate gigabytes for it.
+// The most memory a decoded picture may take, at its own depth but never counted below 32 bits
+// a pixel. It is checked on the size the header claims, before anything is decoded, since a
+// file of a few hundred bytes can claim 16000 x 16000. 160 MB takes a 42-megapixel photo, and
+// decoding, converting and quantising one stays within 512 MB.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 // Fuzzing builds stop at 4 MB, a 1024 x 1024 picture, which still takes a whole menu's: the
 // fuzzer grows its inputs towards the largest pictures they may claim, and under the
 // sanitizers each of those costs as much as hundreds of small ones while reaching no other code.
 constexpr qint64 kMaxDecodedBytes = qint64{4} * 1024 * 1024;
 #else
-constexpr qint64 kMaxDecodedBytes = qint64{1024} * 1024 * 1024;
+constexpr qint64 kMaxDecodedBytes = qint64{160} * 1024 * 1024;
 #endif
+// Metafiles are drawn at their natural size up to this box, and scaled down into it keeping
+// their shape beyond: four times the sides of the largest menu, whatever frame they claim.
+constexpr int kMaxMetafileWidth = 4 * 1024;
+constexpr int kMaxMetafileHeight = 4 * 768;
 // libimagequant's slowest, best setting. Fuzzing builds take its fastest: the library is not
 // what they test, and its best search costs a tenth of a second even on a tiny picture there.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
@@ -78,10 +84,13 @@ void CheckSides(qint64 width, qint64 height) {
   if (width < 1 || height < 1) ThrowInvalid(QStringLiteral("it has no pixels"));
 }
 
-// Run on the size a header claims, before any pixel is decoded.
-void CheckSize(qint64 width, qint64 height) {
+// Run on the size a header claims, before any pixel is decoded. Every picture costs at least
+// 32 bits a pixel on its way to 8 bits: truecolour ones are converted and quantised at that depth.
+void CheckSize(qint64 width, qint64 height, qint64 bytesPerPixel = 4) {
   CheckSides(width, height);
-  if (width * height * 4 > kMaxDecodedBytes) ThrowOutOfMemory(width, height);
+  if (width * height * std::max<qint64>(bytesPerPixel, 4) > kMaxDecodedBytes) {
+    ThrowOutOfMemory(width, height);
+  }
 }
 
 // Little-endian reads that turn a file ending too early into an invalid picture.
@@ -260,12 +269,18 @@ QImage ReadWithQt(const QByteArray& data, const char* format, int imageNumber = 
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
-  reader.setAllocationLimit(kAllocationLimitMegabytes);
   if (imageNumber > 0 && !reader.jumpToImage(imageNumber)) {
     ThrowInvalid(QStringLiteral("no image %1 in the file").arg(imageNumber));
   }
+  // Qt reads 16-bit channels into 64-bit pixels, so the depth it will decode to counts too. A
+  // damaged header can leave the reader's format anything at all.
   const QSize claimed = reader.size();
-  if (claimed.isValid()) CheckSize(claimed.width(), claimed.height());
+  const QImage::Format decodedFormat = reader.imageFormat();
+  const qint64 depth =
+      decodedFormat > QImage::Format_Invalid && decodedFormat < QImage::NImageFormats
+          ? QImage::toPixelFormat(decodedFormat).bitsPerPixel()
+          : 32;
+  if (claimed.isValid()) CheckSize(claimed.width(), claimed.height(), (depth + 7) / 8);
   QImage image;
   if (!reader.read(&image) || image.isNull()) ThrowInvalid(reader.errorString());
   CheckSides(image.width(), image.height());
@@ -554,16 +569,29 @@ Decoded DecodeIcon(const QByteArray& data, const char* format) {
 
 // ---------------------------------------------------------------------------------------------
 // Metafiles: both kinds become SVG through their libraries and are drawn with Qt's SVG
-// renderer over the background, at their natural size.
+// renderer over the background, at their natural size or scaled down into the largest
+// metafile box: a drawing has no pixels of its own, so the size its header claims costs
+// nothing until it is drawn.
+
+QSize MetafileCanvas(qint64 width, qint64 height) {
+  const double scale = std::min({1.0, static_cast<double>(kMaxMetafileWidth) / width,
+                                 static_cast<double>(kMaxMetafileHeight) / height});
+  return {static_cast<int>(std::max<qint64>(1, std::lround(width * scale))),
+          static_cast<int>(std::max<qint64>(1, std::lround(height * scale)))};
+}
 
 QImage RenderSvg(const QByteArray& svg, int width, int height, QRgb background) {
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) ThrowInvalid(QStringLiteral("the metafile draws nothing readable"));
-  QImage canvas(width, height, QImage::Format_RGB32);
-  if (canvas.isNull()) ThrowOutOfMemory(width, height);
+  const QSize size = MetafileCanvas(width, height);
+  CheckSize(size.width(), size.height());
+  QImage canvas(size, QImage::Format_RGB32);
+  if (canvas.isNull()) ThrowOutOfMemory(size.width(), size.height());
   canvas.fill(background);
   QPainter painter(&canvas);
-  // One drawing unit is one pixel, as the libraries lay the drawing out.
+  painter.scale(static_cast<double>(size.width()) / width,
+                static_cast<double>(size.height()) / height);
+  // One drawing unit is one pixel of the natural size, as the libraries lay the drawing out.
   renderer.render(&painter, QRectF(QPointF(0, 0), renderer.viewBoxF().size()));
   return canvas;
 }
@@ -590,15 +618,18 @@ qint64 WmfBitmapOffset(std::uint32_t function, qint64 words) {
 }
 
 // libwmf reads a record's bitmap header wherever it would start, past the record's end if the
-// record is too short, and allocates what that header claims.
-void CheckWmfBitmap(const Bytes& bytes, qint64 record, qint64 words, std::uint32_t function) {
+// record is too short, and allocates what that header claims. Returns the bitmap's pixels.
+qint64 CheckWmfBitmap(const Bytes& bytes, qint64 record, qint64 words, std::uint32_t function) {
   const qint64 offset = WmfBitmapOffset(function, words);
-  if (offset == 0) return;
+  if (offset == 0) return 0;
   constexpr qint64 kInfoHeader = 40;
   if (words * 2 < offset + kInfoHeader || bytes.Dword(record + offset) < kInfoHeader) {
     ThrowInvalid(QStringLiteral("a damaged WMF bitmap"));
   }
-  CheckSize(bytes.Long(record + offset + 4), std::abs(qint64{bytes.Long(record + offset + 8)}));
+  const qint64 width = bytes.Long(record + offset + 4);
+  const qint64 height = std::abs(qint64{bytes.Long(record + offset + 8)});
+  CheckSize(width, height);
+  return width * height;
 }
 
 // The header and the chain of records up to the end record, so the library only ever plays a
@@ -611,13 +642,21 @@ qint64 CheckWmfRecords(const Bytes& bytes) {
   if (qint64{bytes.Dword(header + 12)} * 2 > bytes.Size()) {
     ThrowInvalid(QStringLiteral("a damaged WMF header"));
   }
+  // Each bitmap is unpacked, written out as an image inside the drawing and read back, seconds
+  // for a large one: a few bytes of run-length code can claim one, and a file can hold many.
+  qint64 bitmapPixels = 0;
   for (qint64 pos = header + 18;;) {
     const qint64 words = bytes.Dword(pos);
     const std::uint32_t function = bytes.Word(pos + 4);
     if (words < 3 || !bytes.Has(pos, words * 2))
       ThrowInvalid(QStringLiteral("a damaged WMF record"));
     if (function == 0) return header;
-    CheckWmfBitmap(bytes, pos, words, function);
+    bitmapPixels += CheckWmfBitmap(bytes, pos, words, function);
+    if (bitmapPixels * 4 > kMaxDecodedBytes) {
+      throw QorError(
+          kErrOutOfMemory,
+          QStringLiteral("Out of memory (bitmaps of %1 pixels in a WMF)").arg(bitmapPixels));
+    }
     pos += words * 2;
   }
 }
@@ -641,7 +680,7 @@ QImage RenderWmf(const QByteArray& data, QRgb background) {
     if (unitsPerInch == 0) ThrowInvalid(QStringLiteral("a WMF of 0 units per inch"));
     frameWidth = static_cast<double>(std::abs(coordinate(10) - coordinate(6))) / unitsPerInch;
     frameHeight = static_cast<double>(std::abs(coordinate(12) - coordinate(8))) / unitsPerInch;
-    CheckSize(std::lround(frameWidth * 96), std::lround(frameHeight * 96));
+    CheckSides(std::lround(frameWidth * 96), std::lround(frameHeight * 96));
   }
 
   // libwmf measures text even when it only writes SVG and gives up without a font; the
@@ -706,7 +745,7 @@ QImage RenderWmf(const QByteArray& data, QRgb background) {
     pixelWidth = static_cast<qint64>(std::ceil(std::min(width, 1e9)));
     pixelHeight = static_cast<qint64>(std::ceil(std::min(height, 1e9)));
   }
-  CheckSize(pixelWidth, pixelHeight);
+  CheckSides(pixelWidth, pixelHeight);
 
   auto* device = static_cast<wmf_svg_t*>(api->device_data);
   device->out = wmf_stream_create(api.get(), nullptr);
@@ -757,7 +796,7 @@ QImage RenderEmf(const QByteArray& data, QRgb background) {
   // The bounds are inclusive device pixels of the drawing.
   const qint64 width = qint64{bytes.Long(16)} - bytes.Long(8) + 1;
   const qint64 height = qint64{bytes.Long(20)} - bytes.Long(12) + 1;
-  CheckSize(width, height);
+  CheckSides(width, height);
 
   QByteArray copy = data;  // the library wants writable bytes
   // An offset that goes with no description is to be ignored; the library would read there.
@@ -981,18 +1020,22 @@ void CheckLiq(liq_error error, const QImage& rgb) {
   ThrowInvalid(QStringLiteral("colour reduction failed with code %1").arg(static_cast<int>(error)));
 }
 
-void Quantise(const QImage& rgb, Dib& dib) {
+// Quantises rgb, a 32-bit picture, into dib. The pixels are turned into the library's byte
+// order where they are rather than copied, which would take as much memory as the picture.
+void Quantise(QImage& rgb, Dib& dib) {
   const int width = rgb.width();
   const int height = rgb.height();
-  std::vector<liq_color> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  // A picture still shared with the caller is copied here, once.
+  if (!rgb.bits()) ThrowOutOfMemory(width, height);
   std::vector<void*> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    liq_color* out = pixels.data() + static_cast<std::size_t>(y) * width;
+    auto* line = reinterpret_cast<QRgb*>(rgb.scanLine(y));
+    auto* out = reinterpret_cast<liq_color*>(line);
     for (int x = 0; x < width; ++x) {
-      out[x] = liq_color{static_cast<unsigned char>(qRed(line[x])),
-                         static_cast<unsigned char>(qGreen(line[x])),
-                         static_cast<unsigned char>(qBlue(line[x])), 255};
+      const QRgb colour = line[x];
+      out[x] = liq_color{static_cast<unsigned char>(qRed(colour)),
+                         static_cast<unsigned char>(qGreen(colour)),
+                         static_cast<unsigned char>(qBlue(colour)), 255};
     }
     rows[static_cast<std::size_t>(y)] = out;
   }
@@ -1022,19 +1065,22 @@ void Quantise(const QImage& rgb, Dib& dib) {
   }
 }
 
-Dib TruecolourToEightBit(const QImage& image) {
+// Takes the picture by value so that a caller handing over its only copy has it converted and
+// quantised in place, and freed as soon as it is converted.
+Dib TruecolourToEightBit(QImage image) {
   // Alpha is ignored here: DecodePicture has already laid the picture on its background.
-  const QImage rgb =
+  QImage rgb =
       image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (rgb.isNull()) ThrowOutOfMemory(image.width(), image.height());
+  image = QImage();
   Dib dib(rgb.width(), rgb.height());
   if (!MapExactly(rgb, dib)) Quantise(rgb, dib);
   return dib;
 }
 
 // Lays a truecolour picture on the background: its transparent parts, and the margins of a
-// picture smaller than the least side.
-QImage Flatten(const QImage& image, QRgb background) {
+// picture smaller than the least side. The picture is taken by value, and freed once drawn.
+QImage Flatten(QImage image, QRgb background) {
   const int width = std::max(image.width(), kMinPictureSide);
   const int height = std::max(image.height(), kMinPictureSide);
   if (!image.hasAlphaChannel() && width == image.width() && height == image.height()) {
@@ -1043,8 +1089,12 @@ QImage Flatten(const QImage& image, QRgb background) {
   QImage canvas(width, height, QImage::Format_RGB32);
   if (canvas.isNull()) ThrowOutOfMemory(width, height);
   canvas.fill(background);
-  QPainter painter(&canvas);
-  painter.drawImage(QPoint((width - image.width()) / 2, (height - image.height()) / 2), image);
+  {
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint((width - image.width()) / 2, (height - image.height()) / 2), image);
+  }
+  // A parameter can outlive the call until the caller's whole expression ends.
+  image = QImage();
   return canvas;
 }
 
@@ -1061,9 +1111,13 @@ Dib ToEightBit(const QImage& image) {
 
 Dib DecodePictureData(const QByteArray& data, QRgb background) {
   background |= 0xFF000000;
-  const Decoded decoded = DecodeContent(data, background);
+  // Qt's own backstop, for every reader it starts on the way: the images inside a metafile's
+  // drawing are read by the SVG renderer, without our look at their headers.
+  QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
+  Decoded decoded = DecodeContent(data, background);
   if (IsPaletted(decoded.image)) return FinishPaletted(decoded.image, decoded.mask, background);
-  return ToEightBit(Flatten(decoded.image, background));
+  // Each step is handed the only copy of the picture, so no two full-size copies outlive it.
+  return TruecolourToEightBit(Flatten(std::move(decoded.image), background));
 }
 
 Dib DecodePicture(const QString& path, QRgb background) {
@@ -1078,7 +1132,6 @@ Dib DecodePicture(const QString& path, QRgb background) {
   if (!info.isReadable()) {
     throw QorError(kErrPermission, QStringLiteral("Permission denied (open: %1)").arg(path));
   }
-  PassFileOperation(FileOperation::OpenRead, QStringLiteral("open"), path);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw FileError(file, QStringLiteral("open"));
   const QByteArray data = file.readAll();

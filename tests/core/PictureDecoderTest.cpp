@@ -24,6 +24,7 @@
 #include "platform/QorError.h"
 #include "samplegen/Metafiles.h"
 #include "samplegen/SamplePictures.h"
+#include "support/AllocationWatch.h"
 
 namespace qor {
 namespace {
@@ -268,6 +269,14 @@ QByteArray MakeWmf(QRgb fill, bool placeable = true, int unitsPerInch = 96, QPoi
   return samplegen::BuildWmf(fill, {placeable, unitsPerInch, origin, extraWidth, false});
 }
 
+// A WMF whose bitmaps, each claiming size, cover its window in the fill colour.
+QByteArray WmfWithBitmaps(QRgb fill, int count, QSize size) {
+  samplegen::WmfShape shape;
+  shape.bitmaps = count;
+  shape.bitmapSize = size;
+  return samplegen::BuildWmf(fill, shape);
+}
+
 QByteArray MakeEmf(QRgb fill, std::int32_t boundsRight = 63) {
   return samplegen::BuildEmf(fill, boundsRight);
 }
@@ -321,6 +330,13 @@ const std::vector<FormatCase>& Formats() {
       {"Wmf", [] { return MakeWmf(kRed); }, {64, 48}, MetafileProbes(), 0},
       {"WmfPlain", [] { return MakeWmf(kRed, false); }, {33, 33}, {{16, 16, kRed}}, 0},
       {"Emf", [] { return MakeEmf(kRed); }, {64, 48}, MetafileProbes(), 0},
+      {"WmfBitmap",
+       [] {
+         return WmfWithBitmaps(kRed, 1, {64, 48});
+       },
+       {64, 48},
+       {{2, 2, kRed}, {32, 24, kRed}, {60, 44, kRed}},
+       0},
   };
   return formats;
 }
@@ -773,6 +789,178 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedCase{"IconWide", [] { return IconClaiming(40000, 16); }, kErrOverflow},
         ForgedCase{"WmfWide", [] { return MakeWmf(kRed, true, 96, {}, 40000); }, kErrOverflow},
         ForgedCase{"EmfWide", [] { return MakeEmf(kRed, 39999); }, kErrOverflow}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Huge claims in tiny files ----------------------------------------------------------------
+
+// A whole JPEG whose frame header claims width x height: the reader fills in the rows the file
+// lacks, so it would decode to the full size.
+QByteArray JpegFilling(std::uint16_t width, std::uint16_t height) {
+  QByteArray jpeg = Encode(QuadTruecolour(), "jpeg", 90);
+  const qsizetype sof = jpeg.indexOf("\xff\xc0");
+  EXPECT_GT(sof, 0);
+  qToBigEndian<std::uint16_t>(height, jpeg.data() + sof + 5);
+  qToBigEndian<std::uint16_t>(width, jpeg.data() + sof + 7);
+  return jpeg;
+}
+
+// An 8-bit run-length BMP claiming width x height whose pixels end at once; the reader leaves
+// the rest at entry 0.
+QByteArray BmpRunLength(std::int32_t width, std::int32_t height) {
+  QByteArray bmp = BmpHeader(width, height);
+  qToLittleEndian<std::uint32_t>(1, bmp.data() + 30);  // RLE8
+  bmp.append("\x00\x01", 2);                           // end of bitmap
+  return bmp;
+}
+
+// A GIF whose codes really make width x height pixels of entry 0: each code is the next one
+// in the table, one pixel longer than the last, and once the table is full its longest
+// string again and again, so a hundred kilobytes fill 16000 x 16000.
+QByteArray GifFilling(std::uint16_t width, std::uint16_t height) {
+  QByteArray gif = GifHeader(width, height);
+  gif.chop(3);  // the code size, the empty data and the trailer
+  gif.append('\x08');
+  constexpr std::uint32_t kClear = 256;
+  QByteArray codes;
+  std::uint64_t bits = 0;
+  int count = 0;
+  int codeSize = 9;
+  const auto put = [&](std::uint32_t code) {
+    bits |= std::uint64_t{code} << count;
+    for (count += codeSize; count >= 8; count -= 8, bits >>= 8) {
+      codes.append(static_cast<char>(bits & 0xFF));
+    }
+  };
+  put(kClear);
+  put(0);
+  const qint64 pixels = qint64{width} * height;
+  qint64 made = 1;
+  qint64 length = 1;
+  for (std::uint32_t next = kClear + 2; made < pixels;) {
+    if (next < 4096) {
+      put(next++);
+      made += ++length;
+      if (next == (1u << codeSize) && codeSize < 12) ++codeSize;
+    } else {
+      put(4095);
+      made += length;
+    }
+  }
+  if (count > 0) codes.append(static_cast<char>(bits & 0xFF));
+  for (qsizetype i = 0; i < codes.size(); i += 255) {
+    const qsizetype size = std::min<qsizetype>(255, codes.size() - i);
+    gif.append(static_cast<char>(size));
+    gif.append(codes.mid(i, size));
+  }
+  gif.append("\x00;", 2);
+  return gif;
+}
+
+// A 16-bit RGB PNG header: Qt reads such pixels into 64 bits each.
+QByteArray DeepPngHeader(std::uint32_t width, std::uint32_t height) {
+  QByteArray png = PngHeader(width, height);
+  png[24] = 16;  // bit depth
+  qToBigEndian<std::uint32_t>(Crc32(png.mid(12, 17)), png.data() + 29);
+  return png;
+}
+
+// The sample drawings in frames of width x height pixels: the WMF's window stretched over its
+// placeable frame at 96 units to the inch, the EMF's bounds around its drawing.
+QByteArray WmfFramed(int width, int height) {
+  return samplegen::BuildWmf(kBlue, {true, 96, {}, width - 64, false, height - 48});
+}
+
+QByteArray EmfBounded(int width, int height) {
+  return samplegen::BuildEmf(kBlue, width - 1, false, height - 1);
+}
+
+struct HugeCase {
+  const char* name;
+  std::function<QByteArray()> make;
+  int error;
+};
+
+class PictureDecoderHugeTest : public ::testing::TestWithParam<HugeCase> {};
+
+// Each file is small, and all but the PNGs would decode to the size they claim if they got
+// that far; so a refusal made only after decoding, or after Qt's reader allocated the picture,
+// would show in the largest block allocated.
+TEST_P(PictureDecoderHugeTest, IsRefusedBeforeItsPixelsTakeMemory) {
+  const QByteArray file = GetParam().make();
+  ASSERT_LT(file.size(), 128 * 1024);
+  const test::AllocationWatch watch;
+  try {
+    DecodePictureData(file, kBackground);
+    ADD_FAILURE() << "decoded";
+  } catch (const QorError& error) {
+    EXPECT_EQ(error.Number(), GetParam().error) << error.Description().toStdString();
+  }
+  EXPECT_LT(watch.Largest(), std::size_t{16} << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureDecoderClaims, PictureDecoderHugeTest,
+    ::testing::Values(
+        HugeCase{"Jpeg", [] { return JpegFilling(16000, 16000); }, kErrOutOfMemory},
+        HugeCase{"Png", [] { return PngHeader(16000, 16000); }, kErrOutOfMemory},
+        // 36 megapixels pass at 32 bits a pixel, but not at the 64 Qt reads them into.
+        HugeCase{"Png16Bit", [] { return DeepPngHeader(6000, 6000); }, kErrOutOfMemory},
+        HugeCase{"Bmp", [] { return BmpRunLength(16000, 16000); }, kErrOutOfMemory},
+        HugeCase{"Gif", [] { return GifFilling(16000, 16000); }, kErrOutOfMemory},
+        HugeCase{"Icon", [] { return IconClaiming(16000, 16000); }, kErrOutOfMemory},
+        // Metafiles are drawn scaled down, but a frame past the 16-bit sides is no picture.
+        HugeCase{"Wmf", [] { return WmfFramed(40000, 32000); }, kErrOverflow},
+        HugeCase{"WmfBitmap",
+                 [] {
+                   return WmfWithBitmaps(kRed, 1, {16000, 16000});
+                 },
+                 kErrOutOfMemory},
+        // Each passes alone; together they would be unpacked one after the other.
+        HugeCase{"WmfBitmaps",
+                 [] {
+                   return WmfWithBitmaps(kRed, 3, {4000, 4000});
+                 },
+                 kErrOutOfMemory},
+        HugeCase{"Emf", [] { return EmfBounded(40000, 40000); }, kErrOverflow}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct CappedCase {
+  const char* name;
+  std::function<QByteArray()> make;
+  QSize claimed;
+  QSize drawn;
+};
+
+class PictureDecoderCappedTest : public ::testing::TestWithParam<CappedCase> {};
+
+// A metafile's frame claims pixels it does not hold: it is drawn scaled down into 4096 x 3072,
+// keeping its shape, and never at the size it claims.
+TEST_P(PictureDecoderCappedTest, IsDrawnScaledIntoTheLargestBox) {
+  const CappedCase& c = GetParam();
+  const test::AllocationWatch watch;
+  const Dib dib = DecodePictureData(c.make(), kBackground);
+  EXPECT_LT(watch.Largest(), std::size_t{64} << 20);
+  ASSERT_EQ(QSize(dib.Width(), dib.Height()), c.drawn);
+  // The rectangle (16, 8)-(48, 40) shrinks with the whole drawing, so its middle moves towards
+  // the corner and the place it had at the natural size shows background.
+  const double scale = static_cast<double>(c.drawn.width()) / c.claimed.width();
+  EXPECT_EQ(ColourAt(dib, static_cast<int>(std::lround(32 * scale)),
+                     static_cast<int>(std::lround(24 * scale))),
+            kBlue);
+  EXPECT_EQ(ColourAt(dib, 32, 24), kBackground);
+  EXPECT_EQ(ColourAt(dib, c.drawn.width() - 1, c.drawn.height() - 1), kBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureDecoderMetafiles, PictureDecoderCappedTest,
+    ::testing::Values(
+        CappedCase{
+            "EmfBoxShaped", [] { return EmfBounded(16000, 12000); }, {16000, 12000}, {4096, 3072}},
+        CappedCase{"EmfWide", [] { return EmfBounded(20000, 5000); }, {20000, 5000}, {4096, 1024}},
+        CappedCase{"EmfTall", [] { return EmfBounded(3000, 12000); }, {3000, 12000}, {768, 3072}},
+        CappedCase{
+            "WmfSquare", [] { return WmfFramed(16000, 16000); }, {16000, 16000}, {3072, 3072}},
+        CappedCase{"WmfWide", [] { return WmfFramed(30000, 7500); }, {30000, 7500}, {4096, 1024}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The pictures shipped beside the program import as they are meant to: the crest and the

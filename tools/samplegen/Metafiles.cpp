@@ -1,5 +1,6 @@
 #include "samplegen/Metafiles.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace qor::samplegen {
@@ -25,10 +26,15 @@ std::uint32_t ColourRef(QRgb colour) {
 
 QByteArray BuildWmf(QRgb fill, const WmfShape& shape) {
   QByteArray records;
-  const auto record = [&](std::uint32_t function, std::initializer_list<int> words) {
-    Put32(records, 3 + static_cast<std::uint32_t>(words.size()));
+  std::uint32_t largest = 0;  // in words
+  const auto record = [&](std::uint32_t function, std::initializer_list<int> words,
+                          const QByteArray& tail = {}) {
+    const auto size = 3 + static_cast<std::uint32_t>(words.size() + tail.size() / 2);
+    largest = std::max(largest, size);
+    Put32(records, size);
     Put16(records, function);
     for (const int w : words) Put16(records, static_cast<std::uint32_t>(w) & 0xFFFF);
+    records.append(tail);
   };
   const std::uint32_t ref = ColourRef(fill);
   const int x = shape.origin.x();
@@ -45,6 +51,22 @@ QByteArray BuildWmf(QRgb fill, const WmfShape& shape) {
     // Text "Qor!" at 4, 10, so the font lookup runs too.
     record(0x0521, {4, 0x6F51, 0x2172, y + 10, x + 4});
   }
+  if (shape.bitmaps > 0) {
+    QByteArray bitmap;
+    const int width = shape.bitmapSize.width();
+    const int height = shape.bitmapSize.height();
+    for (const int v : {40, width, height}) Put32(bitmap, static_cast<std::uint32_t>(v));
+    Put16(bitmap, 1);                                                         // planes
+    Put16(bitmap, 8);                                                         // bits
+    for (const std::uint32_t v : {1u, 2u, 0u, 0u, 2u, 0u}) Put32(bitmap, v);  // RLE8, 2 colours
+    Put32(bitmap, fill & 0xFFFFFF);                                           // blue, green, red
+    Put32(bitmap, 0xFFFFFF);
+    bitmap.append("\x00\x01", 2);  // end of bitmap
+    for (int i = 0; i < shape.bitmaps; ++i) {
+      // SRCCOPY, colours from the table, the whole bitmap onto the whole window.
+      record(0x0F43, {0x0020, 0x00CC, 0, height, width, 0, 0, 48, 64, y, x}, bitmap);
+    }
+  }
   record(0x0000, {});  // end
   QByteArray header;
   Put16(header, 1);
@@ -52,14 +74,15 @@ QByteArray BuildWmf(QRgb fill, const WmfShape& shape) {
   Put16(header, 0x0300);
   Put32(header, static_cast<std::uint32_t>(18 + records.size()) / 2);
   Put16(header, 2);
-  Put32(header, 8);
+  Put32(header, largest);
   Put16(header, 0);
   if (!shape.placeable) return header + records;
   QByteArray frame;
   Put32(frame, 0x9AC6CDD7);
   Put16(frame, 0);
   for (const int v :
-       {x - shape.extraWidth / 2, y, x + 64 + shape.extraWidth / 2, y + 48, shape.unitsPerInch}) {
+       {x - shape.extraWidth / 2, y - shape.extraHeight / 2, x + 64 + shape.extraWidth / 2,
+        y + 48 + shape.extraHeight / 2, shape.unitsPerInch}) {
     Put16(frame, static_cast<std::uint32_t>(v) & 0xFFFF);
   }
   Put32(frame, 0);
@@ -72,7 +95,7 @@ QByteArray BuildWmf(QRgb fill, const WmfShape& shape) {
   return frame + header + records;
 }
 
-QByteArray BuildEmf(QRgb fill, std::int32_t boundsRight, bool extras) {
+QByteArray BuildEmf(QRgb fill, std::int32_t boundsRight, bool extras, std::int32_t boundsBottom) {
   QByteArray records;
   const auto record = [&](std::uint32_t type, std::initializer_list<std::uint32_t> values) {
     Put32(records, type);
@@ -88,7 +111,9 @@ QByteArray BuildEmf(QRgb fill, std::int32_t boundsRight, bool extras) {
   QByteArray header;
   Put32(header, 1);
   Put32(header, 88);
-  for (const std::int32_t v : {0, 0, boundsRight, 47}) Put32(header, static_cast<std::uint32_t>(v));
+  for (const std::int32_t v : {0, 0, boundsRight, boundsBottom}) {
+    Put32(header, static_cast<std::uint32_t>(v));
+  }
   for (const std::uint32_t v : {0u, 0u, 1693u, 1270u}) Put32(header, v);  // frame, 0.01 mm
   Put32(header, 0x464D4520);
   Put32(header, 0x10000);
