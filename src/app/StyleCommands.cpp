@@ -58,8 +58,19 @@ bool BlendIfNeeded(AppState& app) {
   return false;
 }
 
+// The pixels of every canvas of the game together, the most a style of it can hold.
+std::int64_t CanvasPixels(const AppState& app) {
+  std::int64_t pixels = 0;
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+    const PictureSlot& slot = app.Slot(n);
+    pixels += std::int64_t{PixelsX(slot.CanvasWidth)} * PixelsY(slot.CanvasHeight);
+  }
+  return pixels;
+}
+
 // What stops an import before anything changes: another edition or resolution, unequal check
-// values, or a picture whose size is not its slot's canvas size.
+// values, or a picture whose size is not its slot's canvas size. Only the header is needed,
+// so a style that does not fit is refused before its pixels take any memory.
 bool FitsTheGame(const AppState& app, const StyleFile& style) {
   const GameState& game = app.Game;
   if (style.CheckValue != style.CheckValueCopy || style.Edition != EditionByte(game) ||
@@ -74,18 +85,15 @@ bool FitsTheGame(const AppState& app, const StyleFile& style) {
       return false;
     }
   }
-  return true;
+  // Pictures for slots the game lacks are passed over, but they are unpacked with the others:
+  // together they may not claim more pixels than the game's canvases hold.
+  return style.SlotPixelCount() <= CanvasPixels(app);
 }
 
 // The longest file a style of this game can be: every canvas in it, packed at worst three
 // bytes per pixel. Anything longer is not read into memory at all.
 std::int64_t LongestStyleFile(const AppState& app) {
-  std::int64_t pixels = 0;
-  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
-    const PictureSlot& slot = app.Slot(n);
-    pixels += std::int64_t{PixelsX(slot.CanvasWidth)} * PixelsY(slot.CanvasHeight);
-  }
-  return StyleFile::kHeaderSize + 3 * pixels + StyleFile::kPaletteBytes;
+  return StyleFile::kHeaderSize + 3 * CanvasPixels(app) + StyleFile::kPaletteBytes;
 }
 
 QByteArray ReadStyleBytes(const AppState& app, const QString& path) {
@@ -253,18 +261,20 @@ void ImportStyle(AppState& app, const QString& path) {
     HideBusy(app);
     ShowMessage(app, TextId::DifferentGameVersion, MessageStyle::Critical);
   };
-  // The file is checked whole, its pixels unpacked on the way, before anything changes.
+  // The file is checked whole, its pixels unpacked on the way, before anything changes; its
+  // header first, so that the pixels of a style of another game are never unpacked.
   UnpackedStyleFile read;
   try {
-    read = ReadStyleFileUnpacking(ReadStyleBytes(app, path));
+    const QByteArray bytes = ReadStyleBytes(app, path);
+    if (!FitsTheGame(app, ReadStyleFileHeader(bytes, bytes.size()))) {
+      refuse();
+      return;
+    }
+    read = ReadStyleFileUnpacking(bytes);
   } catch (const std::exception& error) {
     HideBusy(app);
     ReportError(app, QorError::From(error), kImportSource);
     ShowMessage(app, TextId::DifferentGameVersion, MessageStyle::Critical);
-    return;
-  }
-  if (!FitsTheGame(app, read.Style)) {
-    refuse();
     return;
   }
   try {

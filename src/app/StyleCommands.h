@@ -33,8 +33,9 @@ StyleFile BuildStyleFile(const AppState& app);
 void ExportStyle(AppState& app, const QString& path);
 
 // Reads the style at path into the open game and blends. The whole file is checked before
-// anything changes: a file of another edition, resolution or picture size, or with unequal
-// check values, is refused with message 121; a damaged one shows the error box, then 121.
+// anything changes: a file of another edition, resolution or picture size, with unequal check
+// values, or claiming more pixels than the game's canvases, is refused with message 121 before
+// its pixels are unpacked; a damaged one shows the error box, then 121.
 void ImportStyle(AppState& app, const QString& path);
 
 void ExportStyleCommand(AppState& app);

@@ -1,10 +1,13 @@
 // Export Style and Import Style on generated games: a style moved from one copy of a game to
-// another saves the same files, styles of another edition or resolution are refused, a
-// style of text colours alone, and damaged files that change nothing.
+// another saves the same files, styles of another edition or resolution are refused, styles
+// claiming sizes the game lacks are refused before they are unpacked, a style of text colours
+// alone, and damaged files that change nothing.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QtEndian>
+#include <map>
 
 #include "GameFixture.h"
 #include "WriteRefusal.h"
@@ -16,6 +19,7 @@
 #include "engine/PictureBuffers.h"
 #include "platform/FileCopy.h"
 #include "platform/Twips.h"
+#include "support/AllocationWatch.h"
 
 namespace qor::test {
 namespace {
@@ -337,6 +341,105 @@ TEST_F(StyleCommandsTest, DamagedStyleFilesChangeNothing) {
   ImportStyle(app, path);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(app.Game.PreviewActive);
+}
+
+// A style for the 1024 x 768 "ORN" game whose slots (1 to 7) claim the given sizes, its pixels
+// runs of 256 of one entry: three bytes of the file stand for 256 pixels.
+QByteArray StyleClaiming(const std::map<int, QSize>& slots) {
+  QByteArray style(StyleFile::kHeaderSize, '\0');
+  char* header = style.data();
+  qToLittleEndian<qint16>(4321, header + StyleFile::kCheckOffset);
+  qToLittleEndian<qint16>(4321, header + StyleFile::kCheckCopyOffset);
+  header[StyleFile::kEditionOffset] = 0;
+  header[StyleFile::kResolutionOffset] = 1;
+  const char escape = '\xFE';
+  header[StyleFile::kEscapeOffset] = escape;
+  qint64 pixels = 0;
+  for (int n = 1; n <= StyleFile::kSlotCount; ++n) {
+    const auto found = slots.find(n);
+    const QSize size = found == slots.end() ? QSize(-1, -1) : found->second;
+    qToLittleEndian<qint16>(static_cast<qint16>(size.height()),
+                            header + StyleFile::kSlotSizesOffset + 4 * (n - 1));
+    qToLittleEndian<qint16>(static_cast<qint16>(size.width()),
+                            header + StyleFile::kSlotSizesOffset + 4 * (n - 1) + 2);
+    if (found != slots.end()) pixels += qint64{size.width()} * size.height();
+  }
+  for (qint64 left = pixels; left > 0; left -= 256) {
+    style.append(escape);
+    style.append('\x07');
+    style.append(static_cast<char>(std::min<qint64>(left, 256) - 1));
+  }
+  const qint64 packed = style.size() - StyleFile::kHeaderSize;
+  qToLittleEndian<qint32>(static_cast<qint32>(packed - 1),
+                          style.data() + StyleFile::kPackedLengthOffset);
+  qToLittleEndian<qint32>(static_cast<qint32>(pixels - 1),
+                          style.data() + StyleFile::kUnpackedLengthOffset);
+  style.append(StyleFile::kPaletteBytes, '\x40');
+  return style;
+}
+
+// A style whose sizes do not fit the game is refused from its header: its pixels, which would
+// take 17 MB here, are never unpacked, and a stream that would not even unpack goes unread.
+TEST_F(StyleCommandsTest, StylesClaimingSizesTheGameLacksAreRefusedBeforeUnpacking) {
+  const QSize screen(1024, 768);
+  const QSize huge(4352, 3900);  // 66300 runs of 256 pixels
+  struct Row {
+    std::string name;
+    std::map<int, QSize> slots;
+    bool cutStream;  // the last item cut short, which unpacking would refuse with the error box
+  };
+  const Row rows[] = {
+      {"a background four times the screen", {{kBackgroundSlot, huge}}, false},
+      {"a background that does not fit, stream cut", {{kBackgroundSlot, huge}}, true},
+      {"buttons too large beside a fitting background",
+       {{kBackgroundSlot, screen}, {kButtonsSlot, huge}},
+       false},
+      {"a slot this edition lacks", {{kRizEzeziLogoSlot, huge}}, false},
+  };
+  OpenCopy(kOrnHigh, QStringLiteral("Game"));
+  ASSERT_EQ(PixelsX(app.Slot(kBackgroundSlot).CanvasWidth), screen.width());
+  ASSERT_TRUE(app.Buffer(kRizEzeziLogoSlot).IsEmpty());
+  const GameSnapshot before(app);
+  const QString path = games.File(QStringLiteral("claiming.ysl"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QByteArray style = StyleClaiming(row.slots);
+    if (row.cutStream) {
+      style.remove(style.size() - StyleFile::kPaletteBytes - 1, 1);
+      qToLittleEndian<qint32>(
+          qFromLittleEndian<qint32>(style.constData() + StyleFile::kPackedLengthOffset) - 1,
+          style.data() + StyleFile::kPackedLengthOffset);
+    }
+    ASSERT_LT(style.size(), 256 * 1024);
+    WriteFileReplacing(path, style);
+    ui.messages.clear();
+    std::size_t largest = 0;
+    {
+      AllocationWatch watch;
+      ImportStyle(app, path);
+      largest = watch.Largest();
+    }
+    EXPECT_TRUE(Refused());
+    EXPECT_FALSE(ShownError(QStringLiteral("modImpExp_ImportStyle")));
+    EXPECT_LT(largest, std::size_t{1} << 20) << "the pixels were unpacked";
+    EXPECT_TRUE(GameSnapshot(app) == before);
+    EXPECT_FALSE(ui.busyShown);
+  }
+}
+
+// A picture for a slot the game lacks is passed over, as long as all the style's pictures
+// together hold no more pixels than the game's canvases.
+TEST_F(StyleCommandsTest, ASmallPictureForASlotTheGameLacksIsPassedOver) {
+  OpenCopy(kOrnHigh, QStringLiteral("Game"));
+  const QString path = games.File(QStringLiteral("extra.ysl"));
+  WriteFileReplacing(
+      path, StyleClaiming({{kButtonsSlot, QSize(240, 139)}, {kRizEzeziLogoSlot, QSize(64, 64)}}));
+  ui.messages.clear();
+  ImportStyle(app, path);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(app.Game.PictureChanged[kButtonsSlot]);
+  EXPECT_TRUE(app.Buffer(kRizEzeziLogoSlot).IsEmpty());
+  EXPECT_EQ(app.Buffer(kButtonsSlot).At(10, 10), app.Buffer(kButtonsSlot).At(200, 100));
 }
 
 }  // namespace
