@@ -1,6 +1,8 @@
 // Opening a large game for the first time and saving a style into it, each beside the floor
 // of moving the same bytes: copying the container and palette file, and writing the saved
-// entries, colour map and state bytes in place.
+// entries, colour map and state bytes in place. Both commands write under the rollback
+// journal, so the floor shows what it costs: the old bytes read and written once more, and
+// two more flushes of the game folder.
 
 #include <benchmark/benchmark.h>
 

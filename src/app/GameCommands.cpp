@@ -256,9 +256,13 @@ void RestoreGame(AppState& app) {
   });
   // The state file goes with the game's files' last write: a restore that failed after it has
   // put them back, and only the copies are left, which the next opening removes. The game is
-  // then no longer one the editor opened.
+  // then no longer one the editor opened. A journal still there is a restore not yet undone:
+  // the game stays open, and restoring again rolls it back first.
   const QString folder = game.GameFolder;
-  if (!restored && (FileExists(StateFilePath(folder)) || !FolderExists(folder))) return;
+  if (!restored && (FileExists(StateFilePath(folder)) || FileExists(JournalPath(folder)) ||
+                    !FolderExists(folder))) {
+    return;
+  }
   if (!restored) WriteSetting(app, folder, std::nullopt);
 
   app.Ui().Repaint();

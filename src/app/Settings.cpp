@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "model/BuiltinTexts.h"
 #include "model/Messages.h"
 #include "platform/IniFile.h"
 #include "platform/QorError.h"
@@ -52,22 +53,27 @@ QString ReadSetting(const AppState& app, const QString& key) {
 bool WriteSetting(AppState& app, const QString& key, const std::optional<QString>& value) {
   const QString path = SettingsFilePath(app);
   if (path.isEmpty()) return false;
+  // A full disk fails every setting written after it; one message says it all.
+  const auto tellOnce = [&app, &path](const QString& reason) {
+    if (app.SettingsFailureShown) return;
+    app.SettingsFailureShown = true;
+    // Settings are written before any language is loaded, too.
+    QString text = app.Language[TextId::SettingsNotSaved];
+    if (text.isEmpty()) text = BuiltinText(TextId::SettingsNotSaved);
+    ShowMessage(app, text.arg(QDir::toNativeSeparators(path), reason), MessageStyle::Exclamation);
+  };
   IniFile ini = IniFile::Load(path);
   // A file that exists but cannot be read is left alone rather than replaced by one key.
-  if (!ini.Readable()) return false;
+  if (!ini.Readable()) {
+    tellOnce(QStringLiteral("the file cannot be read"));
+    return false;
+  }
   if (!ini.SetValue(kSettingsSection, key, value)) return true;
   try {
     ini.Save(path);
     return true;
   } catch (const QorError& error) {
-    // A full disk fails every setting written after it; one message says it all.
-    if (!app.SettingsFailureShown) {
-      app.SettingsFailureShown = true;
-      ShowMessage(app,
-                  app.Language[TextId::SettingsNotSaved].arg(QDir::toNativeSeparators(path),
-                                                             error.Description()),
-                  MessageStyle::Exclamation);
-    }
+    tellOnce(error.Description());
     return false;
   }
 }

@@ -13,8 +13,12 @@ namespace qor {
 QorError FileError(const QFileDevice& file, const QString& what) {
   // Qt keeps only a text of the reason, and loses it on some paths; the system's error number
   // of the failed call tells a full disk from a failing one.
+  // An opening keeps the numbers it always had for a missing or refused path.
   const int systemError = errno;
-  if (systemError != 0 && systemError != EINTR) {
+  const bool opening =
+      file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError;
+  const bool deviceFailed = systemError == EIO || systemError == ENOSPC || systemError == EDQUOT;
+  if (systemError != 0 && systemError != EINTR && (!opening || deviceFailed)) {
     return SystemError(systemError, what, file.fileName());
   }
   QString detail = QStringLiteral("%1: %2").arg(what, file.fileName());

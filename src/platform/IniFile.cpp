@@ -203,7 +203,15 @@ QByteArray IniFile::ToBytes() const {
 
 void IniFile::Save(const QString& path) const {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  WriteFileReplacing(path, ToBytes());
+  ReplacementFile file(path);
+  file.Write(ToBytes());
+  try {
+    file.Commit();
+  } catch (const QorError&) {
+    // Once renamed, the new settings are what the file holds; only flushing the folder's
+    // names failed.
+    if (!file.Committed()) throw;
+  }
 }
 
 }  // namespace qor

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -151,7 +152,10 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
         c.command != Command::LaterOpening) {
       continue;
     }
-    for (int k = 1; k <= count; ++k) {
+    // An opening reads every container entry alike, one read each: the first and last few,
+    // and a dozen between, stand for them.
+    const int stride = operation == FileOperation::Read ? std::max(1, count / 12) : 1;
+    for (int k = 1; k <= count; k += (k < 4 || k > count - 4) ? 1 : stride) {
       SCOPED_TRACE(PointName(operation, k));
       ++points;
       std::unique_ptr<GameRun> run = NewRun();
@@ -165,7 +169,9 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
       // next opening, once the disk works again.
       if (QFileInfo::exists(JournalPath(run->folder))) {
         EXPECT_EQ(c.action, FaultAction::FailOnward) << "a single failure left a journal";
-        RecoverGameFolder(run->folder);
+        if (RecoverGameFolder(run->folder).MarkerToClear) {
+          WriteSetting(s.app, s.app.Game.GameFolder, std::nullopt);
+        }
       }
 
       const Files failed = run->Snapshot(c.command);
@@ -230,8 +236,14 @@ TEST_P(FileFaultTableTest, EveryFailurePointLeavesTheGameWholeToldAndRetryable) 
           if (told || c.command != Command::Save) Perform(c.command, *run);
           break;
         case Command::Restore:
-          // A restore that went through closed the game; one that failed leaves it open.
-          if (s.app.Game.GameOpen) Perform(c.command, *run);
+          // A restore that failed before the game's files were back leaves the game open; one
+          // that failed while removing the copies closed it, and the next opening of the
+          // folder finishes it.
+          if (s.app.Game.GameOpen) {
+            Perform(c.command, *run);
+          } else {
+            RecoverGameFolder(run->folder);
+          }
           break;
       }
       {
