@@ -580,6 +580,13 @@ QSize MetafileCanvas(qint64 width, qint64 height) {
           static_cast<int>(std::max<qint64>(1, std::lround(height * scale)))};
 }
 
+// Run on the frame a metafile claims, before its drawing is played.
+void CheckMetafileSize(qint64 width, qint64 height) {
+  CheckSides(width, height);
+  const QSize canvas = MetafileCanvas(width, height);
+  CheckSize(canvas.width(), canvas.height());
+}
+
 QImage RenderSvg(const QByteArray& svg, int width, int height, QRgb background) {
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) ThrowInvalid(QStringLiteral("the metafile draws nothing readable"));
@@ -680,7 +687,7 @@ QImage RenderWmf(const QByteArray& data, QRgb background) {
     if (unitsPerInch == 0) ThrowInvalid(QStringLiteral("a WMF of 0 units per inch"));
     frameWidth = static_cast<double>(std::abs(coordinate(10) - coordinate(6))) / unitsPerInch;
     frameHeight = static_cast<double>(std::abs(coordinate(12) - coordinate(8))) / unitsPerInch;
-    CheckSides(std::lround(frameWidth * 96), std::lround(frameHeight * 96));
+    CheckMetafileSize(std::lround(frameWidth * 96), std::lround(frameHeight * 96));
   }
 
   // libwmf measures text even when it only writes SVG and gives up without a font; the
@@ -745,7 +752,7 @@ QImage RenderWmf(const QByteArray& data, QRgb background) {
     pixelWidth = static_cast<qint64>(std::ceil(std::min(width, 1e9)));
     pixelHeight = static_cast<qint64>(std::ceil(std::min(height, 1e9)));
   }
-  CheckSides(pixelWidth, pixelHeight);
+  CheckMetafileSize(pixelWidth, pixelHeight);
 
   auto* device = static_cast<wmf_svg_t*>(api->device_data);
   device->out = wmf_stream_create(api.get(), nullptr);
@@ -796,7 +803,7 @@ QImage RenderEmf(const QByteArray& data, QRgb background) {
   // The bounds are inclusive device pixels of the drawing.
   const qint64 width = qint64{bytes.Long(16)} - bytes.Long(8) + 1;
   const qint64 height = qint64{bytes.Long(20)} - bytes.Long(12) + 1;
-  CheckSides(width, height);
+  CheckMetafileSize(width, height);
 
   QByteArray copy = data;  // the library wants writable bytes
   // An offset that goes with no description is to be ignored; the library would read there.

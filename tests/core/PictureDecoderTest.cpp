@@ -864,8 +864,8 @@ QByteArray DeepPngHeader(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
-// The sample drawings in frames of width x height pixels: the WMF's window stretched over its
-// placeable frame at 96 units to the inch, the EMF's bounds around its drawing.
+// The sample drawings, one unit to a pixel, in frames of width x height pixels: the WMF's
+// placeable frame at 96 units to the inch, the EMF's bounds.
 QByteArray WmfFramed(int width, int height) {
   return samplegen::BuildWmf(kBlue, {true, 96, {}, width - 64, false, height - 48});
 }
@@ -882,9 +882,10 @@ struct HugeCase {
 
 class PictureDecoderHugeTest : public ::testing::TestWithParam<HugeCase> {};
 
-// Each file is small, and all but the PNGs would decode to the size they claim if they got
-// that far; so a refusal made only after decoding, or after Qt's reader allocated the picture,
-// would show in the largest block allocated.
+// Each file is small and claims hundreds of megabytes of pixels; the GIF's codes and the WMF's
+// bitmaps really unpack to them, and Qt's readers fill in what the JPEG and BMP lack. A refusal
+// made only after decoding would show in the largest block allocated, or, where Qt's own
+// allocation limit stopped its reader first, in that reader's error instead of ours.
 TEST_P(PictureDecoderHugeTest, IsRefusedBeforeItsPixelsTakeMemory) {
   const QByteArray file = GetParam().make();
   ASSERT_LT(file.size(), 128 * 1024);
