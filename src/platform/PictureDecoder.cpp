@@ -275,10 +275,11 @@ QImage ReadWithQt(const QByteArray& data, const char* format, int imageNumber = 
   // Qt reads 16-bit channels into 64-bit pixels, so the depth it will decode to counts too. A
   // damaged header can leave the reader's format anything at all.
   const QSize claimed = reader.size();
-  const QImage::Format decodedFormat = reader.imageFormat();
+  // Taken as a number at once: a value outside the enumeration must not be held as one.
+  const int decodedFormat = static_cast<int>(reader.imageFormat());
   const qint64 depth =
       decodedFormat > QImage::Format_Invalid && decodedFormat < QImage::NImageFormats
-          ? QImage::toPixelFormat(decodedFormat).bitsPerPixel()
+          ? QImage::toPixelFormat(static_cast<QImage::Format>(decodedFormat)).bitsPerPixel()
           : 32;
   if (claimed.isValid()) CheckSize(claimed.width(), claimed.height(), (depth + 7) / 8);
   QImage image;

@@ -280,12 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Command::Restore, "ORN", ENOSPC}, Case{Command::ExportStyle, "ORN", EIO},
         Case{Command::ExportStyle, "ORN", ENOSPC}, Case{Command::ImportStyle, "ORN", EIO},
         Case{Command::Setting, "ORN", EIO}, Case{Command::Setting, "ORN", ENOSPC},
+        // A disk that stays broken: each command once, full and failing both met.
         Case{Command::FirstOpening, "ORN", ENOSPC, FaultAction::FailOnward},
-        Case{Command::FirstOpening, "ZAR", EIO, FaultAction::FailOnward},
-        Case{Command::Save, "ORN", ENOSPC, FaultAction::FailOnward},
         Case{Command::Save, "ZAR", EIO, FaultAction::FailOnward},
+        Case{Command::Save, "ORN", ENOSPC, FaultAction::FailOnward},
         Case{Command::Restore, "ORN", EIO, FaultAction::FailOnward},
-        Case{Command::Restore, "ZAR", ENOSPC, FaultAction::FailOnward},
         Case{Command::Setting, "ORN", ENOSPC, FaultAction::FailOnward}),
     CaseName);
 

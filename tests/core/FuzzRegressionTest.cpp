@@ -54,6 +54,10 @@ const Case kCases[] = {
        EXPECT_FALSE(
            ReadLanguage(app, QStringLiteral("English"), QStringLiteral("English.lng"), bytes));
      }},
+    // The bare JPEG signature: Qt's reader gave a format outside the enumeration, which was
+    // held as one.
+    {"jpeg-signature-only.jpg",
+     [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), kErrInvalidPicture); }},
     // A frame of no width: its rows were copied from the empty pixel buffer's null pointer.
     {"gif-frame-without-width.gif",
      [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), 0); }},

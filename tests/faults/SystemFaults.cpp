@@ -132,11 +132,20 @@ mode_t ModeArgument(int flags, va_list args) {
 
 using OpenFunction = int (*)(const char*, int, ...);
 
-int PathCall(FileOperation operation, const char* path) {
-  if (!Watched(path)) return 0;
+// 0 when the call goes ahead, or -1 with errno set when it is to fail; a crash ends here.
+int Intercept(bool watched, FileOperation operation) {
+  if (!watched) return 0;
   const Decision decision = Decide(operation);
   if (decision.verdict == Verdict::Crash) Crash();
   return decision.verdict == Verdict::Pass ? 0 : Refuse(decision.error);
+}
+
+int PathCall(FileOperation operation, const char* path) {
+  return Intercept(Watched(path), operation);
+}
+
+int DescriptorCall(FileOperation operation, int fd) {
+  return Intercept(WatchedDescriptor(fd), operation);
 }
 
 }  // namespace
@@ -208,11 +217,7 @@ int close(int fd) {
 
 ssize_t read(int fd, void* buffer, size_t size) {
   static const auto real = qor::Next<ssize_t (*)(int, void*, size_t)>("read");
-  if (qor::WatchedDescriptor(fd)) {
-    const qor::Decision decision = qor::Decide(qor::FileOperation::Read);
-    if (decision.verdict == qor::Verdict::Crash) qor::Crash();
-    if (decision.verdict != qor::Verdict::Pass) return qor::Refuse(decision.error);
-  }
+  if (qor::DescriptorCall(qor::FileOperation::Read, fd) != 0) return -1;
   return real(fd, buffer, size);
 }
 
@@ -237,21 +242,13 @@ ssize_t write(int fd, const void* buffer, size_t size) {
 
 int fsync(int fd) {
   static const auto real = qor::Next<int (*)(int)>("fsync");
-  if (qor::WatchedDescriptor(fd)) {
-    const qor::Decision decision = qor::Decide(qor::FileOperation::Flush);
-    if (decision.verdict == qor::Verdict::Crash) qor::Crash();
-    if (decision.verdict != qor::Verdict::Pass) return qor::Refuse(decision.error);
-  }
+  if (qor::DescriptorCall(qor::FileOperation::Flush, fd) != 0) return -1;
   return real(fd);
 }
 
 int fdatasync(int fd) {
   static const auto real = qor::Next<int (*)(int)>("fdatasync");
-  if (qor::WatchedDescriptor(fd)) {
-    const qor::Decision decision = qor::Decide(qor::FileOperation::Flush);
-    if (decision.verdict == qor::Verdict::Crash) qor::Crash();
-    if (decision.verdict != qor::Verdict::Pass) return qor::Refuse(decision.error);
-  }
+  if (qor::DescriptorCall(qor::FileOperation::Flush, fd) != 0) return -1;
   return real(fd);
 }
 
