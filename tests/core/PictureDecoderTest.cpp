@@ -940,7 +940,8 @@ TEST_P(PictureDecoderCappedTest, IsDrawnScaledIntoTheLargestBox) {
   const CappedCase& c = GetParam();
   const test::AllocationWatch watch;
   const Dib dib = DecodePictureData(c.make(), kBackground);
-  EXPECT_LT(watch.Largest(), std::size_t{64} << 20);
+  // The largest block is the canvas it is drawn on, at 32 bits a pixel of the size drawn.
+  EXPECT_EQ(watch.Largest(), std::size_t{4} * c.drawn.width() * c.drawn.height());
   ASSERT_EQ(QSize(dib.Width(), dib.Height()), c.drawn);
   // The rectangle (16, 8)-(48, 40) shrinks with the whole drawing, so its middle moves towards
   // the corner and the place it had at the natural size shows background.
