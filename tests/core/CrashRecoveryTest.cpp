@@ -91,11 +91,7 @@ int RunAndCrash(Command command, GameRun& run, std::optional<FileFault> fault,
 
 class CrashRecoveryTest : public ::testing::TestWithParam<CrashCase> {
  protected:
-  void SetUp() override {
-    samplegen::SampleOptions options;
-    options.edition = QString::fromLatin1(GetParam().edition);
-    samplegen::WriteSampleGame(m_pristine.Path(), options);
-  }
+  void SetUp() override { WritePristineGame(m_pristine.Path(), GetParam().edition); }
   void TearDown() override { SetFileFault(std::nullopt); }
 
   // The game as the command finds it on disk, prepared once and copied for every run.

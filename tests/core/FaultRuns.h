@@ -44,6 +44,13 @@ inline const QString kSettingKey = QStringLiteral("FaultTableKey");
 // no two runs draw the same ones.
 using Files = std::map<QString, QByteArray>;
 
+// A generated game of the edition, for the runs to copy.
+inline void WritePristineGame(const QString& folder, const char* edition) {
+  samplegen::SampleOptions options;
+  options.edition = QString::fromLatin1(edition);
+  samplegen::WriteSampleGame(folder, options);
+}
+
 inline QByteArray WithoutCheckValues(const QString& name, QByteArray bytes) {
   const auto clear = [&bytes](int offset) {
     if (bytes.size() >= offset + 2) bytes.replace(offset, 2, QByteArray(2, '\0'));

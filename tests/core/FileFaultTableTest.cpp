@@ -67,11 +67,7 @@ std::string PointName(FileOperation kind, int k) {
 
 class FileFaultTableTest : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    samplegen::SampleOptions options;
-    options.edition = QString::fromLatin1(GetParam().edition);
-    samplegen::WriteSampleGame(m_pristine.Path(), options);
-  }
+  void SetUp() override { WritePristineGame(m_pristine.Path(), GetParam().edition); }
   void TearDown() override { SetFileFault(std::nullopt); }
 
   std::unique_ptr<GameRun> NewRun() {
