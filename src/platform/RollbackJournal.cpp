@@ -1,6 +1,5 @@
 #include "platform/RollbackJournal.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QtEndian>
 #include <algorithm>
@@ -14,8 +13,29 @@
 namespace qor {
 namespace {
 
-constexpr char kMagic[8] = {'Q', 'o', 'r', 'J', 'r', 'n', 'l', '1'};
-constexpr qsizetype kHashSize = 32;  // SHA-256
+constexpr char kMagic[8] = {'Q', 'o', 'r', 'J', 'r', 'n', 'l', '2'};
+constexpr qsizetype kHashSize = 8;
+
+// A check of the journal's own bytes against a write that stopped part way or a damaged disk,
+// not against anyone forging one: word by word, so a save's megabytes cost little.
+QByteArray Checksum(QByteArrayView bytes) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(bytes.size());
+  const auto mix = [&hash](std::uint64_t word) {
+    hash ^= word;
+    hash = ((hash << 31) | (hash >> 33)) * 0xFF51AFD7ED558CCDULL;
+  };
+  qsizetype at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) mix(qFromLittleEndian<std::uint64_t>(bytes.data() + at));
+  std::uint64_t tail = 0;
+  for (qsizetype k = 0; at + k < bytes.size(); ++k) {
+    tail |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[at + k])) << (8 * k);
+  }
+  mix(tail);
+  hash ^= hash >> 29;
+  char out[kHashSize];
+  qToLittleEndian(hash, out);
+  return QByteArray(out, kHashSize);
+}
 
 enum class Role : std::uint8_t { Overwritten = 0, Created = 1, Removed = 2 };
 
@@ -95,7 +115,7 @@ std::optional<ParsedJournal> Parse(const QByteArray& bytes) {
     return std::nullopt;
   }
   const QByteArrayView body(bytes.constData(), bytes.size() - kHashSize);
-  if (QCryptographicHash::hash(body, QCryptographicHash::Sha256) != bytes.right(kHashSize)) {
+  if (Checksum(body) != bytes.right(kHashSize)) {
     return std::nullopt;
   }
   Reader reader(body.sliced(sizeof kMagic));
@@ -198,7 +218,7 @@ QByteArray RollbackJournal::ToBytes() const {
     }
     ++file;
   }
-  out.append(QCryptographicHash::hash(out, QCryptographicHash::Sha256));
+  out.append(Checksum(out));
   return out;
 }
 
