@@ -223,9 +223,4 @@ bool SaveImage(Model& model, int slot) {
   });
 }
 
-bool SaveImage(Model& model, int slot, BinaryFile& container) {
-  return Trapped(model, QStringLiteral("modGraphics_SaveImage"),
-                 [&] { WriteEntry(model, slot, container); });
-}
-
 }  // namespace qor

@@ -43,10 +43,8 @@ bool SaveImage(Model& model, int slot);
 // them. A picture of another size than the entry's throws.
 QByteArray EntryPixels(const Model& model, int slot);
 
-// The same on a container the caller keeps open for a run of entries; the caller flushes it
-// once at the end.
+// The same reading on a container the caller keeps open for a run of entries.
 bool RestoreImage(Model& model, int slot, BinaryFile& container);
-bool SaveImage(Model& model, int slot, BinaryFile& container);
 // Reading from the container's bytes in memory, for fuzzing the entry reader.
 bool RestoreImage(Model& model, int slot, QByteArrayView container);
 

@@ -34,7 +34,6 @@ class RollbackJournal {
   void SetOutsideChange(bool changed) { m_outsideChange = changed; }
 
   bool Empty() const;
-  bool Begun() const { return m_begun; }
 
   // Reads the bytes to be overwritten and the content of the files to be removed, writes the
   // journal and flushes it and its folder: from here on the operation can be undone.
