@@ -98,20 +98,15 @@ QImage ButtonTextColours::DrawSample(QSize box, QColor background) const {
 
   const Dib& lettering = m_app.TextTemplate;
   if (lettering.IsEmpty()) return sample;
-  ColourTable colours = m_templateColours;
-  const PictureBuffer& preview = m_app.Buffer(kPreviewSlot);
-  const ColourEntry& final0 = m_app.FinalPalette()[0];
-  colours[0] =
-      preview.IsEmpty() ? RgbQuad{final0.Blue, final0.Green, final0.Red, 0} : preview.Colours()[0];
-  const RgbQuad key{final0.Blue, final0.Green, final0.Red, 0};
+  const ColourTable& colours = m_templateColours;
   for (int line = 0; line < kSampleLines; ++line) {
     const int top = kSampleTop + kSampleLineStep * line;
     for (int y = 0; y < lettering.Height() && top + y < box.height(); ++y) {
       auto* out = reinterpret_cast<QRgb*>(sample.scanLine(top + y));
       const std::uint8_t* row = lettering.PictureRow(y);
       for (int x = 0; x < lettering.Width() && kSampleLeft + x < box.width(); ++x) {
-        const RgbQuad& colour = colours[row[x]];
-        if (!(colour == key)) out[kSampleLeft + x] = ScreenColour(colour);
+        // The lettering's background is entry 0, whatever colour shows it.
+        if (row[x] != 0) out[kSampleLeft + x] = ScreenColour(colours[row[x]]);
       }
     }
   }

@@ -29,6 +29,8 @@ void ApplyEditorSettings(AppState& app, const EditorSettings& settings) {
   WriteSetting(app, kAutoSetTransparentKey, TrueOrFalse(settings.AutoSetTransparent));
   if (!app.Game.GameOpen) return;
 
+  // The blended palette and preview show transparency in the old colour until blended again.
+  if (app.BasePalette()[0].Colour != settings.DisplayTransparent) InvalidateBlend(app);
   for (int i = 0; i <= kLastPictureSlot; ++i) {
     app.Palette(i)[0].SetColour(settings.DisplayTransparent);
     ApplySlotPalette(app, i);

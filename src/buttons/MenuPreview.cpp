@@ -28,10 +28,9 @@ bool ComposeMenuPreview(Model& model, const Dib& textTemplate) {
   const int hb = background.Height();
 
   PictureBuffer menu = CreateDIB(model, wb, hb, 8, kPreviewSlot);
-  const ColourEntry& keyEntry = model.FinalPalette()[0];
-  const RgbQuad key{keyEntry.Blue, keyEntry.Green, keyEntry.Red, 0};
-  auto keyed = [&menu, &key](const Dib& layer, int x, int y) {
-    if (!layer.IsEmpty()) BlitKeyed(menu, x, y, layer, 0, 0, layer.Width(), layer.Height(), key);
+  // Entry 0 is the game's transparent entry; its colour only shows the user where it is.
+  auto keyed = [&menu](const Dib& layer, int x, int y) {
+    if (!layer.IsEmpty()) BlitKeyed(menu, x, y, layer, 0, 0, layer.Width(), layer.Height(), 0);
   };
 
   BlitCopy(menu, 0, 0, background, 0, 0, wb, hb);

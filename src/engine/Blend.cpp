@@ -385,13 +385,15 @@ void InitFinalPalette(Model& model) {
     if (buttons[k].Count > 0) buttons[k].Map = static_cast<std::int16_t>(k);
   }
 
-  // Pictures that are still the game's own keep their entries.
+  // Pictures that are still the game's own keep their entries. A shade entry keeps the base
+  // palette's colour: the lettering entries among them hold the button text colours, which
+  // may have been chosen after the picture was read.
   for (int s = kFirstPictureSlot; s <= kLastPictureSlot; ++s) {
     if (Flag(model.Game.PictureChanged, s)) continue;
     const SlotPalette& palette = model.Palette(s);
     for (int k = 0; k < kPaletteSize; ++k) {
       if (palette[k].Count <= 0) continue;
-      CopyColour(finalPalette[k], palette[k]);
+      if (base[k].State != EntryShade) CopyColour(finalPalette[k], palette[k]);
       finalPalette[k].Count += palette[k].Count;
     }
   }

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <initializer_list>
 
+#include "buttons/TextColours.h"
 #include "engine/Colours.h"
 #include "model/Messages.h"
 #include "platform/BinaryFile.h"
@@ -73,6 +74,17 @@ bool TakePalette(Model& model, QByteArrayView head, PackedColour displayTranspar
     entry.Remap = static_cast<std::uint8_t>(remap);
   }
   SetButtonShades(model);
+  // Some lettering entries are also shades, which SetButtonShades has just reset to the
+  // ramp; once the game has been opened before, the file holds the text colours the user
+  // chose for them.
+  if (!model.Game.FirstOpen) {
+    for (const TextColourEntry& text : TextColoursOf(model.Game.Edition)) {
+      ColourEntry& entry = base[text.Entry];
+      if (entry.State != EntryShade) continue;
+      const ColourEntry& own = model.Game.FilePalette[text.Entry];
+      entry.SetRgb(own.Red, own.Green, own.Blue);
+    }
+  }
   return true;
 }
 

@@ -219,16 +219,14 @@ bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int s
 }
 
 bool BlitKeyed(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int width, int height,
-               RgbQuad key) {
+               std::uint8_t keyEntry) {
   if (dst.IsEmpty() || src.IsEmpty()) return false;
   if (!ClipCopy(dst, dx, dy, src, sx, sy, width, height)) return true;
-  std::array<bool, 256> keep{};
-  for (std::size_t i = 0; i < keep.size(); ++i) keep[i] = !(src.Colours()[i] == key);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* in = src.PictureRow(sy + y) + sx;
     std::uint8_t* out = dst.PictureRow(dy + y) + dx;
     for (int x = 0; x < width; ++x) {
-      if (keep[in[x]]) out[x] = in[x];
+      if (in[x] != keyEntry) out[x] = in[x];
     }
   }
   return true;

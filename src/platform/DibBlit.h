@@ -35,9 +35,10 @@ void TranslatePixels(Dib& dib, const std::array<std::uint8_t, 256>& table);
 bool BlitStretch(Dib& dst, int dx, int dy, int dw, int dh, const Dib& src, int sx, int sy, int sw,
                  int sh);
 
-// Copies the source pixels whose colour table entry is not the key colour.
+// Copies the source pixels that are not on the key entry. The key is an entry, not a colour:
+// a picture may use the key entry's colour elsewhere and those pixels must show.
 bool BlitKeyed(Dib& dst, int dx, int dy, const Dib& src, int sx, int sy, int width, int height,
-               RgbQuad key);
+               std::uint8_t keyEntry);
 
 // The screen's view of a nearest-pixel stretch: the source rectangle of picture stretched to
 // a picture of size `stretched` as BlitStretch samples it, of which only the pixels in `part`

@@ -7,6 +7,7 @@
 #include "app/EditCommands.h"
 #include "buttons/TextTemplate.h"
 #include "engine/PictureBuffers.h"
+#include "gamefiles/PaletteFile.h"
 
 namespace qor::test {
 namespace {
@@ -189,6 +190,66 @@ TEST_F(ButtonTextColoursTest, ConfirmWritesTheColoursAndMarksOnlyAChangeFromTheD
     EXPECT_EQ(app.Game.PictureChanged[kPreviewSlot], row.changed);
     EXPECT_EQ(app.Game.PictureChanged[kScratchSlot], row.changed);
     EXPECT_EQ(app.Game.BlendNeeded, row.changed);
+  }
+}
+
+struct ReopenRow {
+  QString edition;
+  int first;   // the swatch set before the first save
+  int second;  // the only swatch set before the second
+};
+
+// The colours a save wrote are those the next opening shows, and a later save of another
+// swatch keeps them: the lettering entries that are also button shades are not reset to the
+// shade ramp.
+TEST_F(ButtonTextColoursTest, TheGamesOwnTextColoursComeBackAtTheNextOpening) {
+  const ReopenRow rows[] = {{kEditionOrn, 0, 2}, {kEditionOrn, 3, 1}, {kEditionZar, 0, 2}};
+  int game = 0;
+  for (const ReopenRow& row : rows) {
+    SCOPED_TRACE(row.edition.toStdString() + " swatch " + std::to_string(row.first));
+    const QString folder = MakeGame(row.edition, false, false, QString::number(++game));
+    const TextColourEntries& texts = TextColoursOf(row.edition);
+    const int firstEntry = texts[static_cast<std::size_t>(row.first)].Entry;
+    const int secondEntry = texts[static_cast<std::size_t>(row.second)].Entry;
+    // A light shade of the ramp, so the shade pick offers it too.
+    const PackedColour light = PackColour(0xE7, 0xE7, 0xE7) == texts[row.first].Default
+                                   ? PackColour(0xB3, 0xAF, 0xB7)
+                                   : PackColour(0xE7, 0xE7, 0xE7);
+    const PackedColour other = PackColour(0xAF, 0xA7, 0xB3);
+    const auto setSwatch = [&](int swatch, PackedColour colour) {
+      ui.colourAnswer = colour;
+      ui.shadeAnswer = {QString::number(colour), QString()};
+      ui.buttonTextScript = [swatch, colour](ButtonTextColours& colours) {
+        ASSERT_TRUE(colours.PressSwatch(swatch, Qt::LeftButton));
+        ASSERT_EQ(colours.SwatchColour(swatch), colour);
+        colours.Confirm();
+      };
+      SwitchMode(app, EditorMode::ButtonText);
+      SaveToGame(app);
+    };
+    const auto fileColour = [&](int entry) {
+      const QByteArray map = ReadAll(PaletteFileToWrite(folder))
+                                 .mid(kPaletteColourMapOffset + 3 * entry, 3);
+      return PackColour(static_cast<std::uint8_t>(map[0]), static_cast<std::uint8_t>(map[1]),
+                        static_cast<std::uint8_t>(map[2]));
+    };
+
+    Open(folder);
+    setSwatch(row.first, light);
+    ASSERT_EQ(fileColour(firstEntry), light);
+    ASSERT_TRUE(CloseGame(app));
+
+    Open(folder);
+    EXPECT_EQ(Base(firstEntry), light);
+    EXPECT_FALSE(app.Game.PictureChanged[kTextColoursFlag]);
+    {
+      ButtonTextColours colours(app);
+      EXPECT_EQ(colours.SwatchColour(row.first), light);
+    }
+    setSwatch(row.second, other);
+    EXPECT_EQ(fileColour(secondEntry), other);
+    EXPECT_EQ(fileColour(firstEntry), light);
+    ASSERT_TRUE(CloseGame(app));
   }
 }
 

@@ -114,7 +114,7 @@ TEST(EntryCount, KeptCountAlwaysMatchesThePixels) {
          fresh.CountEntriesCopying(d.MemoryRow(1) + 2, d.Stride());
        }},
       {"stretch", [&](Dib& d) { BlitStretch(d, 0, 0, 5, 4, whole, 0, 0, 3, 2); }},
-      {"keyed copy", [&](Dib& d) { BlitKeyed(d, 0, 0, whole, 0, 0, 3, 2, RgbQuad{}); }},
+      {"keyed copy", [&](Dib& d) { BlitKeyed(d, 0, 0, whole, 0, 0, 3, 2, 0); }},
   };
   for (const auto& [name, step] : steps) {
     Dib dib = Numbered(6, 5);
@@ -300,14 +300,14 @@ TEST(StretchToScreen, ClipsThePartToTheStretchedPicture) {
   EXPECT_TRUE(drawn.isNull() || drawn.size().isEmpty());
 }
 
-TEST(BlitKeyed, LeavesOutPixelsOfTheKeyColour) {
+TEST(BlitKeyed, LeavesOutPixelsOfTheKeyEntryButNotOthersOfItsColour) {
   Dib src = Numbered(3, 1);
   src.Colours()[1] = RgbQuad{255, 0, 255, 0};
   src.Colours()[0] = RgbQuad{255, 0, 255, 0};
   Dib dst(3, 1);
   dst.At(0, 0) = dst.At(1, 0) = dst.At(2, 0) = 9;
-  ASSERT_TRUE(BlitKeyed(dst, 0, 0, src, 0, 0, 3, 1, RgbQuad{255, 0, 255, 0}));
-  EXPECT_EQ(Row(dst, 0), (std::vector<int>{9, 9, 2}));
+  ASSERT_TRUE(BlitKeyed(dst, 0, 0, src, 0, 0, 3, 1, 0));
+  EXPECT_EQ(Row(dst, 0), (std::vector<int>{9, 1, 2}));
 }
 
 TEST(ToQImage, ShowsThePictureTopRowFirstInItsColours) {

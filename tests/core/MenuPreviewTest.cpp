@@ -1,5 +1,5 @@
 // The menu composed into buffer 8: every layer in its place and order, keyed layers leaving
-// out the entry 0 colour, faces and background copied whole.
+// out their entry 0 pixels, faces and background copied whole.
 
 #include <gtest/gtest.h>
 
@@ -104,16 +104,19 @@ TEST_F(MenuPreviewTest, LayersLieWhereTheGameDrawsThem) {
   EXPECT_EQ(model.Buffer(kPreviewSlot).Colours()[kLogo].Red, kLogo);
 }
 
-TEST_F(MenuPreviewTest, KeyColourPixelsShowWhatLiesBelowExceptOnFacesAndBackground) {
+TEST_F(MenuPreviewTest, TransparentEntryPixelsShowWhatLiesBelowExceptOnFacesAndBackground) {
   Layer(9, 800, 600, kBackground);
   Compose(800, 100, Template(203, 14));
-  // A logo pixel in an entry with the key colour is left out; a face pixel is not.
-  model.Buffer(11).At(0, 0) = kKeyTwin;
-  model.Buffer(10).At(0, 0) = kKeyTwin;
+  // A logo pixel on entry 0 is left out; one on another entry of the same colour is real and
+  // shows, and a face pixel on entry 0 is copied.
+  model.Buffer(11).At(0, 0) = 0;
+  model.Buffer(11).At(1, 0) = kKeyTwin;
+  model.Buffer(10).At(0, 0) = 0;
   model.Buffer(9).At(5, 5) = 0;
   ASSERT_TRUE(ComposeMenuPreview(model, Template(203, 14)));
   EXPECT_EQ(At(350, 41), kBackground);
-  EXPECT_EQ(At(280, 240), kKeyTwin);
+  EXPECT_EQ(At(351, 41), kKeyTwin);
+  EXPECT_EQ(At(280, 240), 0);
   EXPECT_EQ(At(5, 5), 0);
 }
 

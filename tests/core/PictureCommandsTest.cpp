@@ -8,6 +8,7 @@
 
 #include "GameFixture.h"
 #include "app/PictureCommands.h"
+#include "app/SettingsCommands.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "platform/Twips.h"
@@ -125,6 +126,38 @@ TEST_F(PictureCommandsTest, DecorationOpensTheTransparentDialogUnlessSwitchedOff
   Show(EditorMode::Background);
   LoadPictureCommand(app);
   EXPECT_EQ(ui.transparentDialogs, 1);
+}
+
+// The display colour only shows where transparency is: a decoration's real pixels of that
+// colour stay in the preview, and choosing another colour marks the blend out of date.
+TEST_F(PictureCommandsTest, APictureColourEqualToTheDisplayColourIsNotTransparent) {
+  const PackedColour shown = PackColour(90, 140, 90);  // entry 3 of the PNG
+  ApplyEditorSettings(app, {shown, true, false});
+  Show(EditorMode::RightDecoration);
+  ui.pictureFile = PalettedPng(QStringLiteral("crest.png"), 30, 30);
+  LoadPictureCommand(app);
+  ASSERT_TRUE(app.Game.PictureChanged[kRightDecorationSlot]);
+
+  const auto pixelsOf = [](const PictureBuffer& picture, PackedColour colour) {
+    int n = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        const RgbQuad& q = picture.Colours()[picture.At(x, y)];
+        if (PackColour(q.Red, q.Green, q.Blue) == colour && picture.At(x, y) != 0) ++n;
+      }
+    }
+    return n;
+  };
+  Show(EditorMode::Preview);
+  ASSERT_FALSE(app.Game.BlendNeeded);
+  const int real = pixelsOf(app.Buffer(kRightDecorationSlot + kWorkingOffset), shown);
+  EXPECT_GT(real, 0);
+  EXPECT_GE(pixelsOf(app.Buffer(kPreviewSlot), shown), real);
+
+  ApplyEditorSettings(app, {shown, true, false});
+  EXPECT_FALSE(app.Game.BlendNeeded);
+  ApplyEditorSettings(app, {PackColour(0, 255, 0), true, false});
+  EXPECT_TRUE(app.Game.BlendNeeded);
 }
 
 TEST_F(PictureCommandsTest, PaletteEditorOpensForEveryPictureButTheButtons) {
