@@ -271,6 +271,15 @@ void RestoreGame(AppState& app) {
   CloseAndClearView(app, false);
 }
 
+void RestoreGameCommand(AppState& app) {
+  if (!app.Game.GameOpen) return;
+  if (ShowMessage(app, TextId::RestoreGameQuestion, MessageStyle::ExclamationYesNoDefaultNo) !=
+      MessageResult::Yes) {
+    return;
+  }
+  RestoreGame(app);
+}
+
 bool ExitProgram(AppState& app) {
   if (!CloseGame(app)) return false;
   app.Ui().CloseWindow();

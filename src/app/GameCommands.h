@@ -34,8 +34,11 @@ void OpenGame(AppState& app);
 // Save to Game: blends when out of date, then writes the style into the game's files.
 void SaveToGame(AppState& app);
 
-// Restore Game: puts the rollback copies back and closes the game without asking.
+// Puts the rollback copies back and closes the game without asking.
 void RestoreGame(AppState& app);
+
+// Restore Game: asks first, as the styles saved into the game go with it.
+void RestoreGameCommand(AppState& app);
 
 // Exit. Returns true when the program is to end.
 bool ExitProgram(AppState& app);

@@ -105,7 +105,7 @@ void MainWindow::WireCommands() {
   wire(Action::OpenGame, [this] { OpenGame(m_app); });
   wire(Action::CloseGame, [this] { CloseGameCommand(m_app); });
   wire(Action::SaveToGame, [this] { SaveToGame(m_app); });
-  wire(Action::RestoreGame, [this] { RestoreGame(m_app); });
+  wire(Action::RestoreGame, [this] { RestoreGameCommand(m_app); });
   wire(Action::ExportStyle, [this] { ExportStyleCommand(m_app); });
   wire(Action::ImportStyle, [this] { ImportStyleCommand(m_app); });
   wire(Action::Exit, [this] {

@@ -86,6 +86,7 @@ MessageResult RunMessageBox(QWidget* owner, const QString& caption, const QStrin
       break;
   }
   for (const Choice& choice : choices) box.addButton(choice.button);
+  if ((code & 0x100) != 0 && choices.size() > 1) box.setDefaultButton(choices[1].button);
   const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
   for (const Choice& choice : choices) {
     if (choice.button == pressed) return choice.result;

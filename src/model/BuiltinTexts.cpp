@@ -147,6 +147,9 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
               "as they were before it.",
     /* 128 */ "Qor Style Editor's settings could not be saved in %1 (%2). The settings saved "
               "before are kept.",
+    /* 129 */ "Restore Game puts the game's original menu graphics back: every style saved into "
+              "this game since Qor Style Editor first opened it is removed, and changes not yet "
+              "saved are lost. Do you wish to restore the game?",
 };
 // clang-format on
 

@@ -155,6 +155,7 @@ enum class TextId : int {
   GameFilesRecovered = 127,  // "A change to this game's files did not finish ... as before it."
   // The settings file could not be written; %1 is the file, %2 the reason.
   SettingsNotSaved = 128,  // "Qor Style Editor's settings could not be saved ..."
+  RestoreGameQuestion = 129,  // "Restore Game puts the game's original menu graphics back: ..."
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

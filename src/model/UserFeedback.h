@@ -16,6 +16,8 @@ enum class MessageStyle : int {
   QuestionYesNo = 36,
   ExclamationYesNo = 52,
   ExclamationYesNoCancel = 51,
+  // No is the default button, for a question whose Yes cannot be taken back.
+  ExclamationYesNoDefaultNo = 52 + 256,
 };
 
 // The button that closed a message box.

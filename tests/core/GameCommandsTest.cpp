@@ -349,10 +349,23 @@ TEST_F(GameCommandsTest, RestorePutsTheGameBackAsItWas) {
   ASSERT_TRUE(app.Game.GameOpen);
   ASSERT_NE(Bytes(folder, kHighContainer), container);
   ChangePicture(kBackgroundSlot);
+  const QByteArray edited = Bytes(folder, kHighContainer);
 
-  RestoreGame(app);
+  // The command asks first, saying what goes; No changes nothing.
+  ui.Answer(MessageResult::No);
+  RestoreGameCommand(app);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ShownMessage(TextId::RestoreGameQuestion, MessageStyle::ExclamationYesNoDefaultNo));
+  EXPECT_TRUE(app.Game.GameOpen);
+  EXPECT_TRUE(app.Game.PictureChanged[kBackgroundSlot]);
+  EXPECT_EQ(Bytes(folder, kHighContainer), edited);
+  EXPECT_TRUE(Exists(folder, QStringLiteral("MNX.dat")));
 
-  EXPECT_TRUE(ui.messages.empty()) << "no save question after a restore";
+  ui.messages.clear();
+  ui.Answer(MessageResult::Yes);
+  RestoreGameCommand(app);
+
+  EXPECT_EQ(ui.messages.size(), 1u) << "no save question after a restore";
   EXPECT_FALSE(app.Game.GameOpen);
   EXPECT_EQ(Bytes(folder, kHighContainer), container);
   EXPECT_EQ(Bytes(folder, kPalette), palette);

@@ -25,6 +25,7 @@ namespace qor {
 namespace {
 
 using test::AnswerNextBox;
+using test::AnswerNextBoxes;
 using test::SeenBox;
 
 class MainWindowTest : public ::testing::Test, public test::WindowFixture {
@@ -443,8 +444,9 @@ TEST_F(MainWindowTest, RestoreGameShowsTheWaitCursorWhileItWorks) {
   QApplication::processEvents();
   CursorAtPaint painted;
   window->installEventFilter(&painted);
+  SeenBox question;
   SeenBox seen;
-  AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
+  AnswerNextBoxes(window.get(), {{QMessageBox::Yes, &question}, {QMessageBox::Ok, &seen}});
   Get(*window, Action::RestoreGame)->trigger();
   window->removeEventFilter(&painted);
 

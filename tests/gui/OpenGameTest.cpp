@@ -144,10 +144,22 @@ TEST_F(OpenGameTest, RestorePutsTheGameFilesBackAndForgetsTheGame) {
   OpenThroughWindow(*window, game, {});
   ASSERT_TRUE(app.Game.GameOpen);
   const QString gameFolder = app.Game.GameFolder;
-  // Unsaved changes do not stop a restore: the style no longer belongs to the restored files.
+  // Restore asks first, saying that unsaved changes go too, with No as the default answer;
+  // it asks nothing else, as the style no longer belongs to the restored files.
   app.Game.PictureChanged[kLogoSlot] = true;
   app.Game.FromGame[kLogoSlot] = false;
 
+  SeenBox question;
+  AnswerNextBox(window.get(), QMessageBox::No, &question);
+  Trigger(*window, Action::RestoreGame);
+  ASSERT_TRUE(question.shown);
+  EXPECT_EQ(question.message, app.Language[TextId::RestoreGameQuestion]);
+  EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(question.defaultButton, QMessageBox::No);
+  EXPECT_TRUE(app.Game.GameOpen);
+  EXPECT_NE(Bytes(game, kLowContainer), container);
+
+  AnswerNextBox(window.get(), QMessageBox::Yes, &question);
   Trigger(*window, Action::RestoreGame);
 
   EXPECT_FALSE(app.Game.GameOpen);
@@ -168,8 +180,9 @@ TEST_F(OpenGameTest, RestoreWithAMissingCopyChangesNothingAndSaysSo) {
   const QByteArray palette = Bytes(game, kPalette);
   QFile::remove(ResolveIn(game, kPaletteCopy));
 
+  SeenBox question;
   SeenBox seen;
-  AnswerNextBox(window.get(), QMessageBox::Ok, &seen);
+  AnswerNextBoxes(window.get(), {{QMessageBox::Yes, &question}, {QMessageBox::Ok, &seen}});
   Trigger(*window, Action::RestoreGame);
 
   EXPECT_TRUE(seen.shown);

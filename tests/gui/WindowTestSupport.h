@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/Language.h"
@@ -134,17 +135,30 @@ struct SeenBox {
   bool waitCursor = false;  // the wait cursor was up while the box showed
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Presses button on the next message box owned by owner, once it is up.
-inline void AnswerNextBox(QWidget* owner, QMessageBox::StandardButton button, SeenBox* seen) {
+struct BoxAnswer {
+  QMessageBox::StandardButton button;  // NoButton closes the box as by Escape
+  SeenBox* seen;
+};
+
+// Answers the next message boxes owned by owner, one answer each and in order, each once it
+// is up.
+inline void AnswerNextBoxes(QWidget* owner, std::vector<BoxAnswer> answers) {
   auto* timer = new QTimer(owner);
   timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, owner, [owner, button, seen, timer] {
+  auto next = std::make_shared<std::size_t>(0);
+  QObject::connect(timer, &QTimer::timeout, owner, [owner, answers, next, timer] {
     auto* box = owner->findChild<QMessageBox*>();
-    if (!box || !box->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
+    if (!box || !box->isVisible() || box->property("qorAnswered").toBool()) return;
+    box->setProperty("qorAnswered", true);
+    const BoxAnswer& answer = answers[(*next)++];
+    if (*next == answers.size()) {
+      timer->stop();
+      timer->deleteLater();
+    }
+    SeenBox* seen = answer.seen;
     seen->shown = true;
     seen->caption = box->windowTitle();
     seen->text = box->text();
@@ -153,13 +167,19 @@ inline void AnswerNextBox(QWidget* owner, QMessageBox::StandardButton button, Se
                        QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     seen->icon = box->icon();
     seen->buttons = box->standardButtons();
-    if (button == QMessageBox::NoButton) {
+    if (box->defaultButton()) seen->defaultButton = box->standardButton(box->defaultButton());
+    if (answer.button == QMessageBox::NoButton) {
       box->reject();
     } else {
-      box->button(button)->click();
+      box->button(answer.button)->click();
     }
   });
   timer->start();
+}
+
+// Presses button on the next message box owned by owner, once it is up.
+inline void AnswerNextBox(QWidget* owner, QMessageBox::StandardButton button, SeenBox* seen) {
+  AnswerNextBoxes(owner, {{button, seen}});
 }
 
 // Closes every modal dialog and message box that comes up while it lives, as a user pressing
