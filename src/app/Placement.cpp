@@ -6,7 +6,7 @@
 namespace qor {
 namespace {
 
-// Outer window sizes in twips.
+// Window sizes in twips: the minimum counts the frame, the default does not.
 constexpr int kMinimumWidth = 8280;
 constexpr int kMinimumHeight = 6210;
 constexpr int kDefaultWidth = 9000;
@@ -25,7 +25,7 @@ int StoredNumber(const AppState& app, const char* key) {
 
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 
-// Outer pixels a window can take; nothing stored has a width of 0.
+// Pixels a window can take; nothing stored has a width of 0.
 bool Plausible(int left, int top, int width, int height) {
   return Within(left, -kFarthestPixels, kFarthestPixels) &&
          Within(top, -kFarthestPixels, kFarthestPixels) && Within(width, 1, kFarthestPixels) &&
@@ -62,25 +62,25 @@ Placement ReadPlacement(const AppState& app, QSize screen) {
   if (state == 1 || state == 2) {
     // A minimised or maximised window keeps the default normal size for when it is restored.
     placement.Show = state == 1 ? WindowShow::Minimised : WindowShow::Maximised;
-    placement.Outer = QRect(QPoint(), DefaultWindowSize());
+    placement.Geometry = QRect(QPoint(), DefaultWindowSize());
   } else if (Plausible(left, top, width, height)) {
-    placement.Outer = QRect(left, top, width, height);
+    placement.Geometry = QRect(left, top, width, height);
   } else {
-    placement.Outer = CentredDefault(screen);
+    placement.Geometry = CentredDefault(screen);
   }
   return placement;
 }
 
 void WritePlacement(AppState& app, const Placement& placement) {
-  const QRect& outer = placement.Outer;
+  const QRect& geometry = placement.Geometry;
   auto write = [&app](const char* key, double value) {
     WriteSetting(app, QString::fromLatin1(key), QString::number(RoundHalfEven(value)));
   };
   write("ClientState", static_cast<int>(placement.Show));
-  write("ClientTop", outer.top() * kTwipsPerPixelY);
-  write("ClientLeft", outer.left() * kTwipsPerPixelX);
-  write("ClientWidth", outer.width() * kTwipsPerPixelX);
-  write("ClientHeight", outer.height() * kTwipsPerPixelY);
+  write("ClientTop", geometry.top() * kTwipsPerPixelY);
+  write("ClientLeft", geometry.left() * kTwipsPerPixelX);
+  write("ClientWidth", geometry.width() * kTwipsPerPixelX);
+  write("ClientHeight", geometry.height() * kTwipsPerPixelY);
 }
 
 }  // namespace qor

@@ -1,6 +1,9 @@
 #pragma once
-// The main window's stored placement: its state and outer rectangle, kept in the settings in
-// twips as "ClientState", "ClientTop", "ClientLeft", "ClientWidth" and "ClientHeight".
+// The main window's stored placement: its state and rectangle, kept in the settings in twips
+// as "ClientState", "ClientTop", "ClientLeft", "ClientWidth" and "ClientHeight". The rectangle
+// is the window's inside, without the window manager's frame, both when it is stored and when
+// it is put back: the frame is not known when the window is first placed, and counting it on
+// one side only made the window grow at every start.
 
 #include <QRect>
 #include <QSize>
@@ -13,10 +16,10 @@ enum class WindowShow : int { Normal = 0, Minimised = 1, Maximised = 2 };
 
 struct Placement {
   WindowShow Show = WindowShow::Normal;
-  QRect Outer;  // pixels; the size alone matters for a minimised or maximised window
+  QRect Geometry;  // pixels, frame excluded; the size alone matters when minimised or maximised
 };
 
-// The smallest and the first outer size of the window, in pixels.
+// The smallest outer size of the window and its first size, in pixels.
 QSize MinimumWindowSize();
 QSize DefaultWindowSize();
 

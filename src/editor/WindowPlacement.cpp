@@ -12,29 +12,15 @@ void WindowPlacement::Restore() {
   QSize screen = DefaultWindowSize();
   if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
   const Placement placement = ReadPlacement(m_app, screen);
-  if (placement.Show == WindowShow::Normal) {
-    m_outer = placement.Outer;
-    m_window.move(m_outer.topLeft());
-    m_window.resize(m_outer.size());
-    return;
-  }
-  m_window.resize(placement.Outer.size());
+  m_window.setGeometry(placement.Geometry);
+  if (placement.Show == WindowShow::Normal) return;
   m_window.setWindowState(placement.Show == WindowShow::Minimised ? Qt::WindowMinimized
                                                                   : Qt::WindowMaximized);
 }
 
 void WindowPlacement::FitFrame() {
-  const QSize inner =
-      MinimumInnerSize(m_window.frameGeometry().size() - m_window.geometry().size());
-  m_window.setMinimumSize(inner);
-  // The frame as counted: none when the window manager has not told it yet.
-  const QSize frame = MinimumWindowSize() - inner;
-  if (m_outer.isNull() || m_window.windowState() != Qt::WindowNoState) return;
-  if (!frame.isNull()) {
-    m_window.resize(m_outer.size() - frame);
-    m_window.move(m_outer.topLeft());
-  }
-  m_outer = QRect();
+  m_window.setMinimumSize(
+      MinimumInnerSize(m_window.frameGeometry().size() - m_window.geometry().size()));
 }
 
 void WindowPlacement::HoldMinimum() {
@@ -58,7 +44,7 @@ void WindowPlacement::Save() {
   } else if (m_window.isMaximized()) {
     placement.Show = WindowShow::Maximised;
   }
-  placement.Outer = m_window.frameGeometry();
+  placement.Geometry = m_window.geometry();
   WritePlacement(m_app, placement);
 }
 

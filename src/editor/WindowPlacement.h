@@ -1,11 +1,10 @@
 #pragma once
 // Puts the main window where it was last closed, in the state it had, and stores its place
-// again when it closes. The stored sizes are outer sizes; once the window manager's frame is
-// known the inside is made to fit them. It also keeps the window at its minimum size when no
+// again when it closes. Both sides use the window's inside, so the frame the window manager
+// adds is never counted twice. It also keeps the window at its minimum outer size when no
 // window manager does.
 
 #include <QMainWindow>
-#include <QRect>
 
 #include "app/AppState.h"
 
@@ -17,7 +16,7 @@ class WindowPlacement {
 
   // Before the window is first shown.
   void Restore();
-  // Once the window is shown and has its frame.
+  // Once the window is shown and has its frame: the minimum inside follows from it.
   void FitFrame();
   // After every resize: a window made smaller than its minimum grows back to it.
   void HoldMinimum();
@@ -26,7 +25,6 @@ class WindowPlacement {
  private:
   AppState& m_app;
   QMainWindow& m_window;
-  QRect m_outer;  // stored outer geometry to apply once the frame is known
 };
 
 }  // namespace qor

@@ -157,14 +157,14 @@ TEST_F(PlacementTest, ReadsTheStoredPlaceInTwipsOrCentresTheDefault) {
   const QSize screen(1024, 768);
   Placement none = ReadPlacement(app, screen);
   EXPECT_EQ(none.Show, WindowShow::Normal);
-  EXPECT_EQ(none.Outer, QRect(212, 157, 600, 453));
+  EXPECT_EQ(none.Geometry, QRect(212, 157, 600, 453));
 
   Store({{"ClientState", "0"},
          {"ClientTop", "1500"},
          {"ClientLeft", "3000"},
          {"ClientWidth", "9750"},
          {"ClientHeight", "7500"}});
-  EXPECT_EQ(ReadPlacement(app, screen).Outer, QRect(200, 100, 650, 500));
+  EXPECT_EQ(ReadPlacement(app, screen).Geometry, QRect(200, 100, 650, 500));
 
   // Minimised and maximised keep the default size for the normal window; any other state
   // is a normal window.
@@ -176,7 +176,7 @@ TEST_F(PlacementTest, ReadsTheStoredPlaceInTwipsOrCentresTheDefault) {
     Store({{"ClientState", stored}});
     const Placement placement = ReadPlacement(app, screen);
     EXPECT_EQ(placement.Show, show) << stored;
-    EXPECT_EQ(placement.Outer.size(),
+    EXPECT_EQ(placement.Geometry.size(),
               show == WindowShow::Normal ? QSize(650, 500) : DefaultWindowSize())
         << stored;
   }
@@ -223,7 +223,7 @@ TEST_F(PlacementTest, APlaceNoScreenCouldShowGivesTheCentredDefault) {
     Store({{c.key, c.value}});
     const Placement placement = ReadPlacement(app, screen);
     EXPECT_EQ(placement.Show, WindowShow::Normal) << c.key << "=" << c.value;
-    EXPECT_EQ(placement.Outer, c.expected) << c.key << "=" << c.value;
+    EXPECT_EQ(placement.Geometry, c.expected) << c.key << "=" << c.value;
   }
 }
 

@@ -345,9 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, FirstStartIsCentredAtTheDefaultSize) {
   auto window = ShowWindow();
-  EXPECT_EQ(window->frameGeometry().size(), QSize(600, 453));
+  EXPECT_EQ(window->size(), QSize(600, 453));
   const QSize screen = QGuiApplication::primaryScreen()->size();
-  EXPECT_EQ(window->frameGeometry().topLeft(),
+  EXPECT_EQ(window->geometry().topLeft(),
             QPoint((screen.width() - 600) / 2, (screen.height() - 453) / 2));
 }
 
@@ -358,14 +358,12 @@ TEST_F(MainWindowTest, PlacementIsRestoredAndSavedInTwips) {
                  {"ClientWidth", "9750"},
                  {"ClientHeight", "7500"}});
   auto window = ShowWindow();
-  EXPECT_EQ(window->frameGeometry(), QRect(200, 100, 650, 500));
+  EXPECT_EQ(window->geometry(), QRect(200, 100, 650, 500));
 
-  // Positions and sizes are the outer ones, frame included.
-  const QSize frame = window->frameGeometry().size() - window->size();
-  window->move(150, 60);
-  window->resize(QSize(700, 520) - frame);
+  // Positions and sizes are those of the inside, frame excluded, on both sides.
+  window->setGeometry(150, 60, 700, 520);
   QApplication::processEvents();
-  ASSERT_EQ(window->frameGeometry(), QRect(150, 60, 700, 520));
+  ASSERT_EQ(window->geometry(), QRect(150, 60, 700, 520));
   ASSERT_TRUE(window->close());
   EXPECT_EQ(ReadSetting(app, QStringLiteral("ClientState")), QStringLiteral("0"));
   EXPECT_EQ(ReadSetting(app, QStringLiteral("ClientLeft")), QStringLiteral("2250"));
