@@ -85,6 +85,10 @@ GameFolderDialog::GameFolderDialog(AppState& app, QWidget* owner)
   m_folderTree->setUniformRowHeights(true);
   m_folderTree->installEventFilter(this);
   m_okButton->setObjectName(QStringLiteral("okButton"));
+  // Enter presses OK unless another button has the focus. Without a set default, Cancel,
+  // which takes the focus when a folder is refused, stayed the default once the focus moved
+  // on to a resolution option.
+  m_okButton->setDefault(true);
   m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
   m_resolutionGroup->setObjectName(QStringLiteral("resolutionGroup"));
   m_lowResOption->setObjectName(QStringLiteral("lowResOption"));

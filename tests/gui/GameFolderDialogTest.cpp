@@ -478,6 +478,37 @@ TEST_F(GameFolderDialogTest, EnterInTheListWalksIntoTheRowOnly) {
   EXPECT_EQ(ui.beeps, 0);
 }
 
+// Walking down to a game with double clicks, past folders without one, leaves Enter doing what
+// OK does, wherever the choice put the focus.
+TEST_F(GameFolderDialogTest, EnterOpensAGameReachedWithDoubleClicks) {
+  for (const QString& edition : {QStringLiteral("ORN"), QStringLiteral("ZAR")}) {
+    SCOPED_TRACE(edition.toStdString());
+    const QString games = folder.File(edition + QStringLiteral("/Games"));
+    const QString game = MakeGame(games + QStringLiteral("/Qor"), edition);
+    app.Game = GameState{};
+    GameFolderDialog dialog(app, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.ShowFolder(folder.File(edition));
+    // A refused OK puts the focus on Cancel first.
+    QTest::mouseClick(Control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    ASSERT_EQ(dialog.focusWidget(), Control<QWidget>(dialog, "cancelButton"));
+    auto* list = Control<QTreeWidget>(dialog, "folderTree");
+    for (const QString& next : {games, game}) {
+      QTreeWidgetItem* row = Row(dialog, next);
+      ASSERT_NE(row, nullptr);
+      const QPoint at = list->visualItemRect(row).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    ASSERT_EQ(dialog.FolderShown(), game);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(app.Game.GameFolder, game + QLatin1Char('/'));
+  }
+}
+
 TEST_F(GameFolderDialogTest, MoveUpStaysAtTheRoot) {
   GameFolderDialog dialog(app, nullptr);
   dialog.show();
