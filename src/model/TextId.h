@@ -32,11 +32,11 @@ enum class TextId : int {
   ResizePicture = 23,         // "Resi&ze Picture"
   FillCanvas = 24,            // "Fill &Canvas"
   FitCanvas = 25,             // "&Fit Canvas"
-  TileSelection = 26,         // "Ti&le Selection"
+  TileSelection = 26,         // "T&ile Selection"
   DistributeSelection = 27,   // "&Distribute Selection"
   SelectAll = 28,             // "Select &All"
   ViewMenu = 29,              // "&View"
-  NormalSize = 30,            // "Normal Si&ze"
+  NormalSize = 30,            // "&Normal Size"
 
   // Mode captions, in mode order: View menu items and mode button tool tips.
   ModeBackground = 31,       // "&Background"
@@ -45,11 +45,11 @@ enum class TextId : int {
   ModeLeftDecoration = 34,   // "&Left Decoration"
   ModeRightDecoration = 35,  // "&Right Decoration"
   ModeMousepointer = 36,     // "&Mousepointer"
-  ModeRizEzeziLogo = 37,     // "&RizEzezi Logo"
+  ModeRizEzeziLogo = 37,     // "R&izEzezi Logo"
   ModeButtonText = 38,       // "Button &Text"
   ModePreview = 39,          // "&Preview"
 
-  ShowColourPalette = 40,  // "Show &Colour Palette"
+  ShowColourPalette = 40,  // "S&how Colour Palette"
   ZoomMenu = 41,           // "&Zoom"
   FitToScreen = 42,        // "&Fit to Screen"
   OptionsMenu = 43,        // "&Options"
@@ -146,7 +146,7 @@ enum class TextId : int {
   FansiteCountry = 122,        // "Germany"
 
   // Added texts, English until a language file carries them.
-  SavePreviewAsPng = 123,  // "Save Preview as &PNG..."
+  SavePreviewAsPng = 123,  // "&Save Preview as PNG..."
   // A style file named on the command line; %1 is the file.
   ImportStyleArgument = 124,  // "Import the style \"%1\" into this game?"
   NotAStyleFile = 125,        // "\"%1\" is not a Qor menu style file."

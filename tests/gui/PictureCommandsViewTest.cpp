@@ -253,7 +253,7 @@ TEST_F(PictureCommandsViewTest, SavePreviewAsPngFromThePreviewsOwnMenu) {
   window->Actions()->ModeButton(EditorMode::Preview)->trigger();
   QApplication::processEvents();
   ASSERT_TRUE(save->isEnabled());
-  EXPECT_EQ(save->text(), QStringLiteral("Save Preview as &PNG..."));
+  EXPECT_EQ(save->text(), QStringLiteral("&Save Preview as PNG..."));
   EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("viewMenu"))->actions().contains(save));
 
   // A right click on the preview opens its menu, with the command first.

@@ -1,0 +1,136 @@
+// Every menu item can be reached through its access letters: the menu bar's letter with Alt,
+// then the item's (and a submenu's on the way), and each pop-up menu's letters once it is up.
+// The menus shown are the ones the language tool checks.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <map>
+#include <memory>
+
+#include "WindowTestSupport.h"
+#include "model/MenuLetters.h"
+
+namespace qor {
+namespace {
+
+// The key of an access letter.
+int KeyOf(const QString& text) { return MenuLetter(text).unicode(); }
+
+class MenuLettersTest : public ::testing::Test, public test::WindowFixture {
+ protected:
+  void SetUp() override {
+    window = ShowWindow();
+    QApplication::setActiveWindow(window.get());
+    // Every item takes part, and none runs its command; the menus report what ran.
+    for (int i = 0; i < kActionCount; ++i)
+      window->Actions()->SetHandler(static_cast<Action>(i), [] {});
+    window->Actions()->SetModeHandler([](EditorMode) {});
+    for (QAction* action : window->findChildren<QAction*>()) action->setEnabled(true);
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+      menu->setEnabled(true);
+      QObject::connect(menu, &QMenu::triggered, menu, [this](QAction* action) {
+        if (!reached) reached = action;
+      });
+    }
+  }
+
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  // Presses the letters of the items on the way through menu and its submenus to every item.
+  void ReachEachItem(QMenu* menu, const std::function<void()>& open, const QString& path) {
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator() || !item->isVisible()) continue;
+      const QString where = path + QStringLiteral(" > ") + item->text();
+      if (QMenu* sub = item->menu()) {
+        ReachEachItem(
+            sub,
+            [this, open, item] {
+              open();
+              QTest::keyClick(QApplication::activePopupWidget(), KeyOf(item->text()));
+            },
+            where);
+        continue;
+      }
+      if (MenuLetter(item->text()).isNull()) continue;  // the zoom levels and language names
+      reached = nullptr;
+      open();
+      QWidget* popup = QApplication::activePopupWidget();
+      ASSERT_NE(popup, nullptr) << where.toStdString();
+      QTest::keyClick(popup, KeyOf(item->text()));
+      EXPECT_EQ(reached, item) << where.toStdString();
+      while (QWidget* left = QApplication::activePopupWidget()) left->close();
+      ++items;
+    }
+  }
+
+  std::unique_ptr<MainWindow> window;
+  QAction* reached = nullptr;
+  int items = 0;
+};
+
+TEST_F(MenuLettersTest, EveryItemOfTheMenuBarIsReachedThroughItsLetters) {
+  for (QAction* title : window->menuBar()->actions()) {
+    QMenu* menu = title->menu();
+    ASSERT_NE(menu, nullptr);
+    ReachEachItem(
+        menu,
+        [this, title] {
+          QTest::keyClick(window.get(), KeyOf(title->text()), Qt::AltModifier);
+          QApplication::processEvents();
+        },
+        WithoutMnemonics(title->text()));
+  }
+  EXPECT_GE(items, 35);
+}
+
+TEST_F(MenuLettersTest, EveryItemOfThePopUpMenusIsReachedThroughItsLetter) {
+  for (QMenu* menu : {window->Actions()->ContextMenu(), window->Actions()->PreviewMenu()}) {
+    ReachEachItem(
+        menu,
+        [menu] {
+          menu->popup(QPoint(100, 100));
+          QApplication::processEvents();
+        },
+        menu->objectName());
+  }
+  EXPECT_EQ(items, 14);
+}
+
+// The language tool's list of menus is the window's: the same texts, menu by menu.
+TEST_F(MenuLettersTest, TheCheckedMenusAreTheWindowsMenus) {
+  std::map<QString, QStringList> shown;
+  const auto texts = [](QMenu* menu) {
+    QStringList list;
+    for (QAction* item : menu->actions()) {
+      if (!item->isSeparator() && !MenuLetter(item->text()).isNull()) list << item->text();
+    }
+    return list;
+  };
+  QStringList bar;
+  for (QAction* title : window->menuBar()->actions()) {
+    bar << title->text();
+    shown[WithoutMnemonics(title->text())] = texts(title->menu());
+    for (QAction* item : title->menu()->actions()) {
+      if (item->menu()) shown[WithoutMnemonics(item->text())] = texts(item->menu());
+    }
+  }
+  shown[QStringLiteral("menu bar")] = bar;
+  shown[QStringLiteral("picture context menu")] = texts(window->Actions()->ContextMenu());
+  shown[QStringLiteral("preview context menu")] = texts(window->Actions()->PreviewMenu());
+
+  for (const MenuTexts& menu : MenusByText()) {
+    QStringList expected;
+    for (const TextId item : menu.Items) expected << app.Language[item];
+    ASSERT_TRUE(shown.count(menu.Name)) << menu.Name.toStdString();
+    EXPECT_EQ(shown[menu.Name], expected) << menu.Name.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace qor
