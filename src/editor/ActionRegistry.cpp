@@ -92,6 +92,13 @@ ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
   Make(Action::HelpIndex, "helpIndex", TextId::HelpIndex);
   Make(Action::HelpSearch, "helpSearch", TextId::HelpSearch);
   Make(Action::About, "about", TextId::About);
+  // The keys desktop programs give these commands.
+  Get(Action::OpenGame)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Get(Action::SaveToGame)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Get(Action::CloseGame)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  Get(Action::Exit)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Get(Action::HelpContents)->setShortcut(QKeySequence(Qt::Key_F1));
+  Get(Action::NormalSize)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
   for (int n = 1; n <= kModeCount; ++n) {
     const auto mode = static_cast<EditorMode>(n);

@@ -150,6 +150,19 @@ void MainWindow::WireCommands() {
           [this](const QString& path) { RunCommand([this, path] { DropPicture(m_app, path); }); });
   connect(m_view, &CanvasView::ZoomStepped, this,
           [this](int direction) { RunCommand([this, direction] { StepZoom(m_app, direction); }); });
+  // Ctrl with plus or minus steps the zoom as Ctrl with the wheel does; "=" is plus without
+  // Shift on most keyboards.
+  const std::pair<QKeySequence, int> zoomKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), 1},
+                                                   {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                                                   {QKeySequence(Qt::CTRL | Qt::Key_Minus), -1}};
+  for (const auto& [keys, direction] : zoomKeys) {
+    auto* step = new QAction(this);
+    step->setShortcut(keys);
+    addAction(step);
+    connect(step, &QAction::triggered, this, [this, direction = direction] {
+      RunCommand([this, direction] { StepZoom(m_app, direction); });
+    });
+  }
   connect(m_zoom, &ZoomControl::Entered, this,
           [this](const QString& text) { RunCommand([this, text] { ZoomTyped(m_app, text); }); });
   connect(m_zoom, &ZoomControl::Chosen, this,

@@ -1,6 +1,7 @@
-// Every menu item can be reached through its access letters: the menu bar's letter with Alt,
-// then the item's (and a submenu's on the way), and each pop-up menu's letters once it is up.
-// The menus shown are the ones the language tool checks.
+// The keyboard reaches the commands: every menu item through its access letters (the menu
+// bar's letter with Alt, then the item's, and a submenu's on the way), each pop-up menu's
+// letters once it is up, and the standard shortcuts. The menus shown are the ones the language
+// tool checks.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,42 @@ TEST_F(MenuLettersTest, TheCheckedMenusAreTheWindowsMenus) {
     for (const TextId item : menu.Items) expected << app.Language[item];
     ASSERT_TRUE(shown.count(menu.Name)) << menu.Name.toStdString();
     EXPECT_EQ(shown[menu.Name], expected) << menu.Name.toStdString();
+  }
+}
+
+TEST_F(MenuLettersTest, StandardShortcutsRunTheirCommands) {
+  std::vector<Action> ran;
+  for (const Action action : {Action::OpenGame, Action::SaveToGame, Action::CloseGame,
+                              Action::Exit, Action::HelpContents}) {
+    window->Actions()->SetHandler(action, [&ran, action] { ran.push_back(action); });
+  }
+  const std::pair<QKeyCombination, Action> keys[] = {
+      {Qt::CTRL | Qt::Key_O, Action::OpenGame},   {Qt::CTRL | Qt::Key_S, Action::SaveToGame},
+      {Qt::CTRL | Qt::Key_W, Action::CloseGame},  {Qt::CTRL | Qt::Key_Q, Action::Exit},
+      {QKeyCombination(Qt::Key_F1), Action::HelpContents},
+  };
+  for (const auto& [key, action] : keys) {
+    ran.clear();
+    QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
+    EXPECT_EQ(ran, std::vector<Action>{action}) << QKeySequence(key).toString().toStdString();
+  }
+}
+
+TEST_F(MenuLettersTest, CtrlWithPlusMinusAndZeroZooms) {
+  window.reset();
+  window = ShowWindow();
+  QApplication::setActiveWindow(window.get());
+  test::OpenFakeGame(app, QStringLiteral("ZAR"));
+  QApplication::processEvents();
+  const std::pair<QKeyCombination, int> steps[] = {
+      {Qt::CTRL | Qt::Key_Plus, 125},  {Qt::CTRL | Qt::Key_Equal, 150},
+      {Qt::CTRL | Qt::Key_Minus, 125}, {Qt::CTRL | Qt::Key_0, 100},
+      {Qt::CTRL | Qt::Key_Minus, 75},  {Qt::CTRL | Qt::Key_Minus, 50},
+      {Qt::CTRL | Qt::Key_Minus, 50},
+  };
+  for (const auto& [key, level] : steps) {
+    QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
+    EXPECT_EQ(app.Game.ZoomLevel, level) << QKeySequence(key).toString().toStdString();
   }
 }
 
