@@ -26,16 +26,9 @@ const QString kRestoreCodeSource = QStringLiteral("frmStyleEditor_mnuFileRestore
 // The code source keeps the misspelling the error box has always shown.
 const QString kSaveCodeSource = QStringLiteral("frmStydleEditor_mnuFileSave");
 
-bool HasUnsavedChanges(const GameState& game) {
-  for (int n = 1; n <= kTextColoursFlag; ++n) {
-    if (game.HasUnsavedChanges(n)) return true;
-  }
-  return false;
-}
-
 bool CloseGameAsking(AppState& app, bool askToSave) {
   GameState& game = app.Game;
-  if (askToSave && game.GameOpen && HasUnsavedChanges(game)) {
+  if (askToSave && game.GameOpen && game.HasUnsavedStyle()) {
     const MessageResult answer =
         ShowMessage(app, TextId::UnsavedStyle, MessageStyle::ExclamationYesNoCancel);
     if (answer == MessageResult::Cancel) return false;
@@ -244,6 +237,7 @@ void SaveToGame(AppState& app) {
     return;
   }
   HideBusy(app);
+  app.Ui().ShowStatusMessage(app.Language[TextId::StyleSaved]);
 }
 
 void RestoreGame(AppState& app) {

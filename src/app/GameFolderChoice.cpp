@@ -54,16 +54,21 @@ bool CheckPath(AppState& app, GameFolderChoice& choice) {
   const QString folder = game.GameFolder;
 
   bool result = false;
+  choice.Verdict = TextId::NoGameInFolder;
   const bool completed = Trapped(app, QStringLiteral("frmBrowse_CheckPath"), [&] {
     if (folder.isEmpty() || !HasGameLayout(folder)) return;
     result = true;
 
     game.Edition = DetectEdition(folder);
-    if (game.Edition == kEditionUnknown) result = false;
+    if (game.Edition == kEditionUnknown) {
+      result = false;
+      choice.Verdict = TextId::UnknownGameEdition;
+    }
 
     if (game.Edition == kEditionZar && IsExcludedRelease(folder)) {
       game.Edition = kEditionUnknown;
       result = false;
+      choice.Verdict = TextId::UnsupportedRelease;
       return;
     }
     ShowStoredResolution(folder, choice);
@@ -101,6 +106,7 @@ void FolderChoiceMoved(AppState& app, GameFolderChoice& choice, const QString& f
   if (!choice.Ready) return;
   app.Game.GameFolder = folder;
   CheckPath(app, choice);
+  choice.Refusal.clear();
   using Focus = GameFolderChoice::Focus;
   choice.FocusTarget = Focus::Ok;
   if (choice.ResolutionVisible && choice.ResolutionEnabled) {
@@ -113,6 +119,7 @@ void FolderChoiceSelected(AppState& app, GameFolderChoice& choice, const QString
   if (!choice.Ready) return;
   app.Game.GameFolder = folder;
   CheckPath(app, choice);
+  choice.Refusal.clear();
   choice.FocusTarget = GameFolderChoice::Focus::None;
 }
 
@@ -169,9 +176,11 @@ void ConfirmFolderChoice(AppState& app, GameFolderChoice& choice, const QString&
   const QString paletteName = accepted ? MenuPaletteName(game.GameFolder) : QString();
   if (!accepted || paletteName.isEmpty()) {
     app.Ui().Beep();
+    choice.Refusal = app.Language[accepted ? TextId::NoGameInFolder : choice.Verdict];
     Refuse(app, choice);
     return;
   }
+  choice.Refusal.clear();
   const QString gameFolder = game.GameFolder;
   game.PalettePath = gameFolder + QStringLiteral("data/gfx/") + paletteName;
 

@@ -23,10 +23,14 @@ struct GameFolderChoice {
   bool HighResolutionChecked = true;  // "1024 x 768"
   Focus FocusTarget = Focus::None;
   bool Closed = false;  // the dialog is to be hidden and unloaded
+  // Why the last check found no game to open, and, once OK was refused for it, the text the
+  // dialog shows until the user moves on.
+  TextId Verdict = TextId::NoGameInFolder;
+  QString Refusal;
 };
 
 // Whether the folder in GameFolder holds a game of a known edition; updates GameFolder
-// (trailing "/"), Edition and the resolution options.
+// (trailing "/"), Edition, the resolution options and, when it holds none, the Verdict.
 bool CheckPath(AppState& app, GameFolderChoice& choice);
 
 // The dialog's load step.

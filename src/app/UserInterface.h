@@ -25,6 +25,8 @@ class UserInterface : public UserFeedback {
  public:
   // Command states, status panels or the game state changed: bring the controls up to date.
   virtual void CommandStatesChanged() {}
+  // A passing word in the status bar, such as that a save went through.
+  virtual void ShowStatusMessage(const QString& text) { (void)text; }
 
   // The game folder dialog, modal; it leaves its choice in the game state.
   virtual void ShowGameFolderDialog() {}

@@ -1,10 +1,12 @@
 #include "app/WindowState.h"
 
+#include <QDir>
 #include <algorithm>
 #include <initializer_list>
 
 #include "app/ButtonTextColours.h"
 #include "app/EditCommands.h"
+#include "app/Language.h"
 #include "buttons/MenuPreview.h"
 #include "engine/Colours.h"
 #include "model/Messages.h"
@@ -284,6 +286,11 @@ SlotFlags ShownSlots(const AppState& app) {
     shown[static_cast<std::size_t>(n)] = app.Commands.ModeAt(n).ButtonVisible;
   }
   return shown;
+}
+
+QString MainWindowTitle(const AppState& app) {
+  if (!app.Game.GameOpen) return kProgramTitle;
+  return QDir(app.Game.GameFolder).dirName() + QStringLiteral("[*] - ") + kProgramTitle;
 }
 
 }  // namespace qor

@@ -39,4 +39,8 @@ void InvalidateBlend(AppState& app);
 // The picture slots whose mode button is shown: the ones the colour counts take in.
 SlotFlags ShownSlots(const AppState& app);
 
+// The main window's title: the open game's folder name, with Qt's "[*]" where the window shows
+// that the style has unsaved changes, then the program's name.
+QString MainWindowTitle(const AppState& app);
+
 }  // namespace qor

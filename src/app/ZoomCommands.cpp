@@ -13,7 +13,10 @@ namespace {
 
 bool InRange(double value) { return value >= kMinZoom && value <= kMaxZoom; }
 
+// The box shows the level in force again, selected for retyping: a refused value left in it
+// looked as if it applied.
 void RefuseZoomText(AppState& app) {
+  app.Ui().ShowZoomLevel();
   app.Ui().SelectZoomText();
   app.Ui().Beep();
 }

@@ -58,6 +58,7 @@ GameFolderDialog::GameFolderDialog(AppState& app, QWidget* owner)
       m_upButton(new QToolButton(this)),
       m_pathEdit(new QLineEdit(this)),
       m_folderTree(new QTreeWidget(this)),
+      m_refusalLabel(new QLabel(this)),
       m_okButton(new QPushButton(this)),
       m_cancelButton(new QPushButton(this)),
       m_resolutionGroup(new QGroupBox(this)),
@@ -84,6 +85,9 @@ GameFolderDialog::GameFolderDialog(AppState& app, QWidget* owner)
       QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
   m_folderTree->setUniformRowHeights(true);
   m_folderTree->installEventFilter(this);
+  m_refusalLabel->setObjectName(QStringLiteral("refusalLabel"));
+  m_refusalLabel->setWordWrap(true);
+  m_refusalLabel->hide();
   m_okButton->setObjectName(QStringLiteral("okButton"));
   // Enter presses OK unless another button has the focus. Without a set default, Cancel,
   // which takes the focus when a folder is refused, stayed the default once the focus moved
@@ -141,6 +145,7 @@ void GameFolderDialog::LayOut() {
   folderColumn->addLayout(placeRow);
   folderColumn->addWidget(m_pathEdit);
   folderColumn->addWidget(m_folderTree, 1);
+  folderColumn->addWidget(m_refusalLabel);
 
   auto* options = new QVBoxLayout(m_resolutionGroup);
   options->addWidget(m_lowResOption);
@@ -374,6 +379,8 @@ void GameFolderDialog::reject() {
 }
 
 void GameFolderDialog::BindChoice() {
+  m_refusalLabel->setText(m_choice.Refusal);
+  m_refusalLabel->setVisible(!m_choice.Refusal.isEmpty());
   m_resolutionGroup->setVisible(m_choice.ResolutionVisible);
   m_resolutionGroup->setEnabled(m_choice.ResolutionEnabled);
   for (QRadioButton* option : {m_lowResOption, m_highResOption}) {

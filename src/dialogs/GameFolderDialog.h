@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,6 +67,7 @@ class GameFolderDialog : public QDialog {
   QToolButton* m_upButton;
   QLineEdit* m_pathEdit;
   QTreeWidget* m_folderTree;
+  QLabel* m_refusalLabel;  // why OK found no game here
   QPushButton* m_okButton;
   QPushButton* m_cancelButton;
   QGroupBox* m_resolutionGroup;

@@ -1,5 +1,6 @@
 #include "editor/ActionRegistry.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -100,11 +101,17 @@ ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
   Get(Action::HelpContents)->setShortcut(QKeySequence(Qt::Key_F1));
   Get(Action::NormalSize)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
+  // A clicked mode button is pressed at once, before its mode is shown; in one group the button
+  // of the mode on show comes up then, also while the button text dialog is open. None is
+  // pressed while no game is open.
+  auto* modeGroup = new QActionGroup(this);
+  modeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (int n = 1; n <= kModeCount; ++n) {
     const auto mode = static_cast<EditorMode>(n);
     auto* button = new QAction(ModeIcon(n), QString::fromLatin1(kModeCaptions[n - 1]), this);
     button->setObjectName(QStringLiteral("%1ModeButton").arg(QLatin1String(kModeNames[n - 1])));
     button->setCheckable(true);
+    modeGroup->addAction(button);
     connect(button, &QAction::triggered, this, [this, mode] {
       if (m_modeHandler) m_modeHandler(mode);
     });

@@ -247,7 +247,7 @@ bool CanvasView::LayoutArea() {
 
 void CanvasView::ClearView() {
   Surface()->ClearPicture();
-  m_canvasHost->hide();
+  HideCanvasHost();
 }
 
 void CanvasView::PaintLogo() {
@@ -265,7 +265,7 @@ void CanvasView::ShowContainer(bool resetScroll) {
   if (!IsPictureSlot(number)) return;
   const ContainerLayout layout = LayoutCurrentContainer(m_app, Surface()->size(), resetScroll);
 
-  m_canvasHost->hide();
+  HideCanvasHost();
   QPalette canvasColour = m_canvas->palette();
   canvasColour.setColor(QPalette::Window, ToQColor(m_app.Slot(number).CanvasColor));
   m_canvas->setPalette(canvasColour);
@@ -320,8 +320,15 @@ void CanvasView::FocusSelection() {
 
 bool CanvasView::HideCanvas() {
   const bool showing = !m_canvasHost->isHidden();
-  m_canvasHost->hide();
+  HideCanvasHost();
   return showing;
+}
+
+void CanvasView::HideCanvasHost() {
+  // Hiding the focused selection box would pass the keyboard on to the next widget, the zoom
+  // box; the view keeps it instead.
+  if (m_canvasHost->isAncestorOf(QApplication::focusWidget())) setFocus();
+  m_canvasHost->hide();
 }
 
 void CanvasView::ShowCanvas() { m_canvasHost->show(); }

@@ -86,6 +86,7 @@ class CanvasView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void HideCanvasHost();
   bool BoxMouseEvent(QEvent* event);
   bool HandleMouseEvent(int handle, QEvent* event);
   bool BoxKeyEvent(QKeyEvent* event);

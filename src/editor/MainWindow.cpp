@@ -224,7 +224,7 @@ void MainWindow::ViewScrolled(Qt::Orientation orientation, int value) {
 // Activation, showing and closing
 
 void MainWindow::ApplyTexts() {
-  setWindowTitle(kProgramTitle);
+  setWindowTitle(MainWindowTitle(m_app));
   const LanguageTable& language = m_app.Language;
   m_actions->ApplyTexts();
   m_canvasColourSwatch->setToolTip(WithoutMnemonics(language[TextId::CanvasColourTip]));
@@ -302,6 +302,9 @@ MessageResult MainWindow::ShowMessage(const QString& text, MessageStyle style) {
 }
 
 void MainWindow::ShowBusy(const QString& text) {
+  // Hiding the view passes the keyboard focus on to the zoom box; HideBusy gives it back.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == m_view || m_view->isAncestorOf(focus))) m_focusInViewBeforeBusy = true;
   if (m_app.Game.PreviewActive) {
     m_view->Surface()->ClearPicture();
   } else if (m_view->HideCanvas()) {
@@ -321,12 +324,22 @@ void MainWindow::HideBusy() {
     m_view->ShowCanvas();
   }
   m_viewHiddenByBusy = false;
+  if (m_focusInViewBeforeBusy) {
+    if (m_app.Game.PreviewActive) {
+      m_view->setFocus();
+    } else {
+      m_view->FocusSelection();
+    }
+  }
+  m_focusInViewBeforeBusy = false;
   m_view->Busy()->RestoreCursor();
   Pause(50);
   Repaint();
 }
 
 void MainWindow::CommandStatesChanged() {
+  setWindowTitle(MainWindowTitle(m_app));
+  setWindowModified(m_app.Game.GameOpen && m_app.Game.HasUnsavedStyle());
   const CommandStates& commands = m_app.Commands;
   m_actions->BindStates();
   m_zoom->setEnabled(commands.ZoomEnabled);
@@ -342,6 +355,11 @@ void MainWindow::CommandStatesChanged() {
 }
 
 void MainWindow::Repaint() { repaint(); }
+
+void MainWindow::ShowStatusMessage(const QString& text) {
+  // Long enough to read; the panels come back after it.
+  m_statusPanels->showMessage(text, 5000);
+}
 
 void MainWindow::Beep() { QApplication::beep(); }
 

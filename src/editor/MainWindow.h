@@ -33,6 +33,7 @@ class MainWindow : public QMainWindow, public UserInterface {
   void ShowBusy(const QString& text) override;
   void HideBusy() override;
   void CommandStatesChanged() override;
+  void ShowStatusMessage(const QString& text) override;
   void Repaint() override;
   void Beep() override;
   void Pause(int milliseconds) override;
@@ -112,6 +113,7 @@ class MainWindow : public QMainWindow, public UserInterface {
   int m_commandDepth = 0;
   bool m_layoutPending = false;
   bool m_viewHiddenByBusy = false;
+  bool m_focusInViewBeforeBusy = false;  // the keyboard was in the view before it
   bool m_closingByProgram = false;
   bool m_closed = false;
   bool m_shown = false;

@@ -150,6 +150,12 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
     /* 129 */ "Restore Game puts the game's original menu graphics back: every style saved into "
               "this game since Qor Style Editor first opened it is removed, and changes not yet "
               "saved are lost. Do you wish to restore the game?",
+    /* 130 */ "The style was saved to the game.",
+    /* 131 */ "There is no Qor game in this folder: its Data/Gfx folder with the menu palette "
+              "and the menu graphics is missing. Choose the folder the game is installed in.",
+    /* 132 */ "This folder holds a Qor game's data, but not the game program that tells its "
+              "edition (Qor..._800.exe and Qor..._1024.exe, or QN_ZAR....exe).",
+    /* 133 */ "This release of Qor cannot be edited with Qor Style Editor.",
 };
 // clang-format on
 

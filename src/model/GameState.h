@@ -119,6 +119,16 @@ struct GameState {
     const auto i = static_cast<std::size_t>(n);
     return !FromGame.at(i) && (SaveNeeded.at(i) || PictureChanged.at(i));
   }
+  // Some slot or the button text colours hold changes not yet in the game. An edit since the
+  // last blend counts too: clearing, resizing or moving a picture leaves its slot marked as
+  // the game's own until the next blend, and closing then lost the edit without a word.
+  bool HasUnsavedStyle() const {
+    if (BlendNeeded && PictureChanged[0]) return true;
+    for (int n = 1; n <= kTextColoursFlag; ++n) {
+      if (HasUnsavedChanges(n)) return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace qor

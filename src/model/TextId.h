@@ -156,6 +156,11 @@ enum class TextId : int {
   // The settings file could not be written; %1 is the file, %2 the reason.
   SettingsNotSaved = 128,  // "Qor Style Editor's settings could not be saved ..."
   RestoreGameQuestion = 129,  // "Restore Game puts the game's original menu graphics back: ..."
+  StyleSaved = 130,           // "The style was saved to the game." (status bar)
+  // Why the game folder dialog refuses a folder.
+  NoGameInFolder = 131,       // "There is no Qor game in this folder: ..."
+  UnknownGameEdition = 132,   // "This folder holds a Qor game's data, but not the game ..."
+  UnsupportedRelease = 133,   // "This release of Qor cannot be edited ..."
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

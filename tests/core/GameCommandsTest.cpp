@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "GameFixture.h"
+#include "app/PictureCommands.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "samplegen/GameFiles.h"
@@ -305,6 +306,30 @@ TEST_F(GameCommandsTest, CancelToTheSaveQuestionKeepsTheGameOpen) {
   EXPECT_FALSE(app.Game.GameOpen);
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(Bytes(folder, kLowContainer), container);
+}
+
+// An edit that leaves the slot marked as the game's own until the next blend still counts as
+// unsaved: closing asks, and after a save it does not.
+TEST_F(GameCommandsTest, ClosingAfterAnEditNotYetBlendedAsks) {
+  const QString folder = MakeGame(QStringLiteral("ZAR"));
+  Open(folder);
+  ASSERT_TRUE(app.Game.GameOpen);
+  EXPECT_FALSE(app.Game.HasUnsavedStyle());
+  ClearPictureCommand(app);
+  ASSERT_TRUE(app.Game.FromGame[kBackgroundSlot]);
+  EXPECT_TRUE(app.Game.HasUnsavedStyle());
+  ui.messages.clear();
+  ui.Answer(MessageResult::Cancel);
+  CloseGameCommand(app);
+  EXPECT_TRUE(app.Game.GameOpen);
+  EXPECT_TRUE(ShownMessage(TextId::UnsavedStyle, MessageStyle::ExclamationYesNoCancel));
+
+  SaveToGame(app);
+  EXPECT_FALSE(app.Game.HasUnsavedStyle());
+  ui.messages.clear();
+  CloseGameCommand(app);
+  EXPECT_FALSE(app.Game.GameOpen);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(GameCommandsTest, CloseGameResetsTheGameState) {

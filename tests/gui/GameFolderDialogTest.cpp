@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFont>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -250,18 +251,38 @@ TEST_F(GameFolderDialogTest, OptionButtonsAreReadBackBeforeOk) {
   if (dialog.isVisible()) dialog.reject();
 }
 
-// OK on a folder without a game is refused: a beep, the dialog stays and Cancel takes focus.
-TEST_F(GameFolderDialogTest, OkOnAFolderWithoutAGameStaysOpen) {
+// OK on a folder without a game is refused: a beep, the dialog stays, Cancel takes focus and
+// the dialog says why until the user moves on.
+TEST_F(GameFolderDialogTest, OkOnAFolderWithoutAGameStaysOpenAndSaysWhy) {
   QDir(folder.Path()).mkpath(QStringLiteral("Empty"));
-  GameFolderDialog dialog(app, nullptr);
-  dialog.show();
-  dialog.ShowFolder(folder.Path() + QStringLiteral("Empty"));
-  QTest::mouseClick(Control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
-  EXPECT_EQ(ui.beeps, 1);
-  EXPECT_TRUE(dialog.isVisible());
-  EXPECT_FALSE(dialog.Choice().Closed);
-  EXPECT_EQ(dialog.focusWidget(), Control<QWidget>(dialog, "cancelButton"));
-  dialog.reject();
+  // A game's data without the programs that tell its edition.
+  const QString noProgram = MakeGame(folder.File(QStringLiteral("NoProgram")));
+  for (const QString& name : QDir(noProgram).entryList({QStringLiteral("*.exe")}, QDir::Files)) {
+    ASSERT_TRUE(QFile::remove(noProgram + QLatin1Char('/') + name));
+  }
+  const std::pair<QString, TextId> cases[] = {
+      {folder.Path() + QStringLiteral("Empty"), TextId::NoGameInFolder},
+      {noProgram, TextId::UnknownGameEdition},
+  };
+  int beeps = 0;
+  for (const auto& [shown, why] : cases) {
+    SCOPED_TRACE(shown.toStdString());
+    GameFolderDialog dialog(app, nullptr);
+    dialog.show();
+    dialog.ShowFolder(shown);
+    auto* label = Control<QLabel>(dialog, "refusalLabel");
+    EXPECT_FALSE(label->isVisible());
+    QTest::mouseClick(Control<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(ui.beeps, ++beeps);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Choice().Closed);
+    EXPECT_EQ(dialog.focusWidget(), Control<QWidget>(dialog, "cancelButton"));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), app.Language[why]);
+    dialog.ShowFolder(folder.Path());
+    EXPECT_FALSE(label->isVisible());
+    dialog.reject();
+  }
 }
 
 TEST_F(GameFolderDialogTest, CancelEmptiesTheFolderAndCloses) {

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
 #include <optional>
 
 #include "WindowTestSupport.h"
@@ -169,6 +172,96 @@ TEST_F(OpenGameTest, RestorePutsTheGameFilesBackAndForgetsTheGame) {
     EXPECT_FALSE(FileExists(ResolveIn(game, QString::fromLatin1(name)))) << name;
   }
   EXPECT_TRUE(ReadSetting(app, gameFolder).isEmpty());
+}
+
+// The title names the open game and marks unsaved changes; a save says so in the status bar.
+TEST_F(OpenGameTest, TheTitleNamesTheGameAndShowsUnsavedChanges) {
+  const QString game = MakeGame(QStringLiteral("ZAR"));
+  auto window = ShowWindow();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Qor Style Editor"));
+  OpenThroughWindow(*window, game, {});
+  ASSERT_TRUE(app.Game.GameOpen);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("ZAR[*] - Qor Style Editor"));
+  EXPECT_FALSE(window->isWindowModified());
+
+  Trigger(*window, Action::ClearPicture);
+  EXPECT_TRUE(window->isWindowModified());
+
+  Trigger(*window, Action::SaveToGame);
+  EXPECT_FALSE(window->isWindowModified());
+  EXPECT_EQ(window->statusBar()->currentMessage(), app.Language[TextId::StyleSaved]);
+
+  Trigger(*window, Action::CloseGame);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Qor Style Editor"));
+  EXPECT_FALSE(window->isWindowModified());
+}
+
+// The busy text hides the view while a blend or the preview is built; the keyboard focus
+// comes back to the view, not to the zoom box the hiding passed it to.
+TEST_F(OpenGameTest, FocusReturnsToTheViewAfterABlendAndThePreview) {
+  const QString game = MakeGame(QStringLiteral("ORN"));
+  auto window = ShowWindow();
+  OpenThroughWindow(*window, game, QStringLiteral("Low"));
+  ASSERT_TRUE(app.Game.GameOpen);
+  QApplication::setActiveWindow(window.get());
+  window->FocusSelection();
+  QApplication::processEvents();
+  const auto inView = [&] {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == window->View() || window->View()->isAncestorOf(focus));
+  };
+  ASSERT_TRUE(inView()) << (QApplication::focusWidget()
+                                ? QApplication::focusWidget()->objectName().toStdString()
+                                : std::string("none"));
+
+  // An edit offers the blend.
+  Trigger(*window, Action::ClearPicture);
+  window->FocusSelection();
+  ASSERT_TRUE(inView());
+  Trigger(*window, Action::BlendColourPalettes);
+  ASSERT_FALSE(app.Game.BlendNeeded);
+  EXPECT_TRUE(inView()) << QApplication::focusWidget()->objectName().toStdString();
+
+  window->Actions()->ModeButton(EditorMode::Preview)->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(app.Game.PreviewActive);
+  EXPECT_TRUE(inView()) << QApplication::focusWidget()->objectName().toStdString();
+}
+
+// Whatever mode button is pressed, and while the button text dialog is up, at most one mode
+// button shows pressed.
+TEST_F(OpenGameTest, NeverTwoModeButtonsArePressed) {
+  const QString game = MakeGame(QStringLiteral("ZAR"));
+  auto window = ShowWindow();
+  OpenThroughWindow(*window, game, {});
+  ASSERT_TRUE(app.Game.GameOpen);
+  const auto pressed = [&] {
+    int count = 0;
+    for (int n = 1; n <= kModeCount; ++n) count += window->Actions()->ModeButton(Mode(n))->isChecked();
+    return count;
+  };
+  int mostWhileModal = 0;
+  int modals = 0;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      mostWhileModal = std::max(mostWhileModal, pressed());
+      ++modals;
+      modal->reject();
+    }
+  });
+  watch.start();
+  for (const int n : {2, 8, 9, 8, 1, 1, 7, 9, 9}) {
+    SCOPED_TRACE(n);
+    QAction* button = window->Actions()->ModeButton(Mode(n));
+    if (!button->isVisible() || !button->isEnabled()) continue;
+    button->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(pressed(), 1);
+  }
+  EXPECT_GE(modals, 2);
+  EXPECT_EQ(mostWhileModal, 1);
 }
 
 TEST_F(OpenGameTest, RestoreWithAMissingCopyChangesNothingAndSaysSo) {

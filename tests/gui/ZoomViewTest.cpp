@@ -47,17 +47,18 @@ TEST_F(ZoomViewTest, TypedLevelWithEnterLaysTheCanvasOutAtIt) {
   EXPECT_EQ(window->View()->Canvas()->size(), QSize(300, 225));
   EXPECT_TRUE(window->Actions()->Get(Action::NormalSize)->isEnabled());
 
-  // Past 200 after rounding is still refused: the text stays, selected for retyping.
+  // Past 200 after rounding is still refused: the level in force comes back, selected for
+  // retyping.
   TypeLevel(*window, "200.5");
   EXPECT_EQ(app.Game.ZoomLevel, 75);
-  EXPECT_EQ(window->Zoom()->List()->lineEdit()->text(), QStringLiteral("200.5"));
-  EXPECT_EQ(window->Zoom()->List()->lineEdit()->selectedText(), QStringLiteral("200.5"));
+  EXPECT_EQ(window->Zoom()->List()->lineEdit()->text(), QStringLiteral("75 %"));
+  EXPECT_EQ(window->Zoom()->List()->lineEdit()->selectedText(), QStringLiteral("75 %"));
   EXPECT_EQ(window->View()->Canvas()->size(), QSize(300, 225));
 
   // What was typed is read, not a list item it starts like.
   TypeLevel(*window, "20");
   EXPECT_EQ(app.Game.ZoomLevel, 75);
-  EXPECT_EQ(window->Zoom()->List()->lineEdit()->text(), QStringLiteral("20"));
+  EXPECT_EQ(window->Zoom()->List()->lineEdit()->text(), QStringLiteral("75 %"));
 }
 
 TEST_F(ZoomViewTest, EnterFromTheWindowSystemReachesTheComboBoxFirst) {
