@@ -1,7 +1,7 @@
 // Picture import of one format, chosen when the harness is built (QOR_FUZZ_PICTURE_FORMAT):
 // the decoders tell the format by the bytes, so the input's start is overwritten by the
 // format's signature to keep every input in that format's decoder. What decodes is then
-// imported into a slot as Load Picture does.
+// imported into a slot as Load Picture does, its transparency kept for the logo.
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -58,23 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(bytes.data() + 40, " EMF", 4);
   }
 
-  Dib picture;
+  const int slots[] = {kBackgroundSlot, kButtonsSlot, kLogoSlot};
+  const int slot = slots[size % 3];
+  DecodedPicture decoded;
   try {
-    picture = DecodePictureData(bytes, qRgb(0xC0, 0x80, 0x80));
+    decoded = DecodePictureData(bytes, qRgb(0xC0, 0x80, 0x80),
+                                slot >= kLogoSlot ? Transparency::Keep : Transparency::Flatten);
   } catch (const std::exception&) {
     return 0;  // QorError: refused
   }
-  if (picture.IsEmpty()) __builtin_trap();
+  if (decoded.picture.IsEmpty()) __builtin_trap();
+  if (decoded.transparentEntry < -1 || decoded.transparentEntry > 255) __builtin_trap();
 
   Model model;
   fuzz::OpenSamplePalette(model, size % 2 ? kEditionZar : kEditionOrn);
   for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
     model.Slot(n).CanvasWidth = model.Slot(n).CanvasHeight = kCanvasTwips;
   }
-  const int slots[] = {kBackgroundSlot, kButtonsSlot, kLogoSlot};
-  const int slot = slots[size % 3];
   try {
-    ImportPicture(model, slot, std::move(picture));
+    ImportPicture(model, slot, std::move(decoded.picture), decoded.transparentEntry);
   } catch (const std::exception&) {
     // QorError: too large for the canvases.
   }

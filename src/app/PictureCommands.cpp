@@ -82,9 +82,13 @@ bool LoadDIB(AppState& app, const QString& path) {
   const int slot = app.Game.CurrentSlot;
   if (!IsPictureSlot(slot)) return false;
   const bool taken = Trapped(app, QStringLiteral("modGraphics_LoadDIB"), [&] {
-    // Metafiles and small pictures are drawn over the canvas colour.
-    Dib picture = DecodePicture(path, ToRgb(app.Slot(slot).CanvasColor));
-    ImportPicture(app, slot, std::move(picture));
+    // The Background and the Buttons have no transparency: a picture's transparent parts
+    // take their canvas colour. In the other slots they become the transparent entry 0.
+    // Metafiles are drawn over the canvas colour in every slot.
+    const Transparency transparency =
+        slot >= kLogoSlot ? Transparency::Keep : Transparency::Flatten;
+    DecodedPicture decoded = DecodePicture(path, ToRgb(app.Slot(slot).CanvasColor), transparency);
+    ImportPicture(app, slot, std::move(decoded.picture), decoded.transparentEntry);
   });
   if (!taken) return false;
   InvalidateBlend(app);

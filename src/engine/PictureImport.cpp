@@ -136,8 +136,12 @@ void CheckPictureSize(const Model& model, int width, int height) {
   }
 }
 
-void ImportPicture(Model& model, int slot, Dib picture) {
+void ImportPicture(Model& model, int slot, Dib picture, int transparentEntry) {
   CheckPictureSize(model, picture.Width(), picture.Height());
+  const int transparent =
+      slot >= kLogoSlot && transparentEntry >= 0 && transparentEntry < kPaletteSize
+          ? transparentEntry
+          : -1;
 
   // Kept so that a failure part-way leaves the slot as it was.
   PictureBuffer oldPicture = model.Buffer(slot);
@@ -158,8 +162,15 @@ void ImportPicture(Model& model, int slot, Dib picture) {
       entry.State = EntryFree;
       entry.Map = -1;
     }
+    // The transparent entry is reserved while duplicates are merged, so that no real colour
+    // equal to its colour is merged into it, nor it into one.
+    if (transparent >= 0) palette[transparent].State = EntryReserved;
     for (int k = 0; k < kPaletteSize; ++k) {
       palette[k].Remap = static_cast<std::uint8_t>(FindDuplicate(palette, k));
+    }
+    if (transparent >= 0) {
+      palette[transparent].Remap = static_cast<std::uint8_t>(transparent);
+      palette[transparent].State = EntryFree;
     }
 
     RemapDIB(model, slot);
@@ -174,7 +185,19 @@ void ImportPicture(Model& model, int slot, Dib picture) {
       MapButtonShades(model);
       ChooseButtonCanvasColour(model);
     } else {
-      EvacuateEntry(model, slot, 0, 0);
+      if (transparent < 0) {
+        EvacuateEntry(model, slot, 0, 0);
+      } else {
+        // Entry 0 and the transparent entry trade places, so the real colour of entry 0
+        // needs no free entry and is never merged into another.
+        if (transparent != 0) {
+          const ColourEntry real = palette[0];
+          palette[transparent].SetRgb(real.Red, real.Green, real.Blue);
+          palette[transparent].Remap = 0;
+          palette[0].Remap = static_cast<std::uint8_t>(transparent);
+        }
+        palette[0].SetColour(model.BasePalette()[0].Colour);
+      }
       ApplySlotPalette(model, slot);
       RemapDIB(model, slot);
       PictureSlot& record = model.Slot(slot);

@@ -32,6 +32,11 @@ void CheckPictureSize(const Model& model, int width, int height);
 // numbers taken as they are) and prepares both for the game as the slot requires, then
 // resets the selection. On any failure the slot is left exactly as it was and the error is
 // thrown on.
-void ImportPicture(Model& model, int slot, Dib picture);
+// transparentEntry, when not -1, is the entry of picture whose pixels are transparent and
+// which no other pixel uses. In a slot with transparency (kLogoSlot and up) its pixels end on
+// entry 0, shown in base entry 0's colour, and no colour of the picture joins them, whatever
+// it is; the picture's own entry 0 colour moves to the entry they leave. Other slots have no
+// transparency and take the entry as a colour.
+void ImportPicture(Model& model, int slot, Dib picture, int transparentEntry = -1);
 
 }  // namespace qor

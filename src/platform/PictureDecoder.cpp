@@ -63,6 +63,8 @@ using Mask = std::vector<std::uint8_t>;
 struct Decoded {
   QImage image;
   Mask mask;
+  // A metafile's drawing, already laid over the background.
+  bool drawn = false;
 };
 
 [[noreturn]] void ThrowInvalid(const QString& why) {
@@ -535,6 +537,31 @@ Decoded DecodeIconBitmap(const QByteArray& entry) {
   return decoded;
 }
 
+// A 32-bit icon bitmap, read here since Qt's reader premultiplies its alpha, which changes the
+// colours of soft edges a little. As there, the alpha decides alone and the mask is not read.
+// Returns a null image for the kinds left to Qt (compressed or bit-field bitmaps).
+QImage DecodeIconArgb(const QByteArray& entry) {
+  const Bytes bytes(entry);
+  const qint64 headerSize = bytes.Dword(0);
+  if (headerSize < 40 || headerSize > bytes.Size()) {
+    ThrowInvalid(QStringLiteral("an icon bitmap header of %1 bytes").arg(headerSize));
+  }
+  if (bytes.Dword(16) != 0) return {};
+  const qint64 width = bytes.Long(4);
+  const qint64 height = bytes.Long(8) / 2;
+  CheckSize(width, height);
+  const qint64 stride = width * 4;
+  bytes.Need(headerSize, stride * height);
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+  if (image.isNull()) ThrowOutOfMemory(width, height);
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* in = bytes.At(headerSize + (height - 1 - y) * stride);
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x, in += 4) line[x] = qRgba(in[2], in[1], in[0], in[3]);
+  }
+  return image;
+}
+
 // The directory entry's bitmap, when it is one (not PNG) and lies within the file.
 QByteArray IconBitmap(const QByteArray& data, int index) {
   const Bytes bytes(data);
@@ -565,6 +592,10 @@ Decoded DecodeIcon(const QByteArray& data, const char* format) {
   const QByteArray bitmap = IconBitmap(data, chosen);
   const int bits = BitmapBits(bitmap);
   if (bits == 1 || bits == 4 || bits == 8) return DecodeIconBitmap(bitmap);
+  if (bits == 32) {
+    QImage image = DecodeIconArgb(bitmap);
+    if (!image.isNull()) return {std::move(image), {}};
+  }
   return {ReadWithQt(data, format, chosen), {}};
 }
 
@@ -846,9 +877,9 @@ Decoded DecodeContent(const QByteArray& data, QRgb background) {
     case Kind::Tga:
       return {ReadWithQt(data, "tga"), {}};
     case Kind::Wmf:
-      return {RenderWmf(data, background), {}};
+      return {RenderWmf(data, background), {}, true};
     case Kind::Emf:
-      return {RenderEmf(data, background), {}};
+      return {RenderEmf(data, background), {}, true};
     case Kind::Unknown:
       break;
   }
@@ -977,8 +1008,11 @@ Dib FinishPaletted(const QImage& source, const Mask& mask, QRgb background) {
 // Truecolour pictures are quantised
 
 // A picture of at most 256 colours needs no quantising: each colour gets an entry, in the
-// order the colours first appear. Returns false, leaving dib half written, past 256 colours.
-bool MapExactly(const QImage& rgb, Dib& dib) {
+// order the colours first appear. With keepAlpha the pixels' alpha is 0 or 255 and every
+// transparent pixel is 0, so transparency takes an entry as one more colour would. Returns
+// false, leaving dib half written, past 256 colours.
+bool MapExactly(const QImage& rgb, Dib& dib, bool keepAlpha = false) {
+  const QRgb keyMask = keepAlpha ? 0xFFFFFFFF : 0xFFFFFF;
   constexpr std::size_t kSlots = 512;
   std::array<QRgb, kSlots> keys{};
   std::array<int, kSlots> entries;
@@ -986,13 +1020,14 @@ bool MapExactly(const QImage& rgb, Dib& dib) {
   std::array<QRgb, 256> table;
   table.fill(qRgb(0, 0, 0));
   int count = 0;
-  QRgb lastKey = 0xFFFFFFFF;
+  // No key has this alpha, whether alpha is masked off or kept.
+  QRgb lastKey = 0x7F000000;
   int lastEntry = 0;
   for (int y = 0; y < rgb.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     std::uint8_t* row = dib.PictureRow(y);
     for (int x = 0; x < rgb.width(); ++x) {
-      const QRgb key = line[x] & 0xFFFFFF;
+      const QRgb key = line[x] & keyMask;
       if (key != lastKey) {
         std::size_t slot = (key * 0x9E3779B1u) >> 23;
         while (entries[slot] >= 0 && keys[slot] != key) slot = (slot + 1) % kSlots;
@@ -1028,9 +1063,61 @@ void CheckLiq(liq_error error, const QImage& rgb) {
   ThrowInvalid(QStringLiteral("colour reduction failed with code %1").arg(static_cast<int>(error)));
 }
 
+// The pixels of a quantised picture with kept transparency settled: the transparent ones on
+// one entry and every opaque one on an opaque entry. The library gives transparency an entry
+// of its own, but dithering makes no promise of where each pixel lands, and when every entry
+// went to opaque colours the least used one is given up. Returns the transparent entry.
+int SettleTransparency(const std::vector<void*>& rows, const liq_palette& palette, Dib& dib) {
+  const unsigned colours = std::min(palette.count, 256u);
+  std::array<bool, 256> opaque{};
+  int transparent = -1;
+  for (unsigned k = 0; k < colours; ++k) {
+    if (palette.entries[k].a >= 128) {
+      opaque[k] = true;
+    } else if (transparent < 0) {
+      transparent = static_cast<int>(k);
+    }
+  }
+  if (transparent < 0 && colours < 256) transparent = static_cast<int>(colours);
+  if (transparent < 0) {
+    const EntryUse& use = dib.CountEntries();
+    transparent = static_cast<int>(std::min_element(use.begin(), use.end()) - use.begin());
+    opaque[static_cast<std::size_t>(transparent)] = false;
+  }
+  const auto nearestOpaque = [&](const liq_color& c, int current) {
+    const QRgb colour = qRgb(c.r, c.g, c.b);
+    int best = current;
+    int bestDistance = 768;
+    for (std::size_t k = 0; k < 256; ++k) {
+      if (!opaque[k]) continue;
+      const RgbQuad& q = dib.Colours()[k];
+      const int distance = ColourDistance(qRgb(q.Red, q.Green, q.Blue), colour);
+      if (distance < bestDistance) {
+        best = static_cast<int>(k);
+        bestDistance = distance;
+      }
+    }
+    return best;
+  };
+  for (int y = 0; y < dib.Height(); ++y) {
+    const auto* in = static_cast<const liq_color*>(rows[static_cast<std::size_t>(y)]);
+    std::uint8_t* out = dib.PictureRow(y);
+    for (int x = 0; x < dib.Width(); ++x) {
+      if (in[x].a == 0) {
+        out[x] = static_cast<std::uint8_t>(transparent);
+      } else if (!opaque[out[x]]) {
+        out[x] = static_cast<std::uint8_t>(nearestOpaque(in[x], out[x]));
+      }
+    }
+  }
+  return transparent;
+}
+
 // Quantises rgb, a 32-bit picture, into dib. The pixels are turned into the library's byte
 // order where they are rather than copied, which would take as much memory as the picture.
-void Quantise(QImage& rgb, Dib& dib) {
+// With keepAlpha the pixels' alpha is 0 or 255 and the transparent ones end on one entry,
+// which is returned; otherwise alpha is ignored and the result is -1.
+int Quantise(QImage& rgb, Dib& dib, bool keepAlpha = false) {
   const int width = rgb.width();
   const int height = rgb.height();
   // A picture still shared with the caller is copied here, once.
@@ -1043,7 +1130,8 @@ void Quantise(QImage& rgb, Dib& dib) {
       const QRgb colour = line[x];
       out[x] = liq_color{static_cast<unsigned char>(qRed(colour)),
                          static_cast<unsigned char>(qGreen(colour)),
-                         static_cast<unsigned char>(qBlue(colour)), 255};
+                         static_cast<unsigned char>(qBlue(colour)),
+                         static_cast<unsigned char>(keepAlpha ? qAlpha(colour) : 255)};
     }
     rows[static_cast<std::size_t>(y)] = out;
   }
@@ -1071,6 +1159,7 @@ void Quantise(QImage& rgb, Dib& dib) {
     const liq_color& c = palette->entries[k];
     dib.Colours()[k] = RgbQuad{c.b, c.g, c.r, 0};
   }
+  return keepAlpha ? SettleTransparency(rows, *palette, dib) : -1;
 }
 
 // Takes the picture by value so that a caller handing over its only copy has it converted and
@@ -1106,6 +1195,145 @@ QImage Flatten(QImage image, QRgb background) {
   return canvas;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Kept transparency: the transparent pixels on one entry of their own
+
+// Whether anything of the picture would show the background when flattened: a picture without
+// it takes the flattening path, whose bytes are the same with transparency kept or not.
+bool HasTransparency(const Decoded& decoded) {
+  const QImage& image = decoded.image;
+  if (decoded.drawn) return false;
+  if (image.width() < kMinPictureSide || image.height() < kMinPictureSide) return true;
+  if (!decoded.mask.empty()) return true;
+  if (IsPaletted(image)) {
+    const QImage indexed = AsIndexed8(image);
+    std::array<bool, 256> blended{};
+    bool any = false;
+    const QList<QRgb> table = indexed.colorTable();
+    for (qsizetype k = 0; k < table.size() && k < 256; ++k) {
+      blended[static_cast<std::size_t>(k)] = qAlpha(table[k]) < 255;
+      any = any || blended[static_cast<std::size_t>(k)];
+    }
+    if (!any) return false;
+    for (int y = 0; y < indexed.height(); ++y) {
+      const uchar* line = indexed.constScanLine(y);
+      for (int x = 0; x < indexed.width(); ++x) {
+        if (blended[line[x]]) return true;
+      }
+    }
+    return false;
+  }
+  if (!image.hasAlphaChannel()) return false;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  if (argb.isNull()) ThrowOutOfMemory(image.width(), image.height());
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      if (qAlpha(line[x]) < 255) return true;
+    }
+  }
+  return false;
+}
+
+// A truecolour picture with its transparency kept. Alpha is cut at half, so a soft edge
+// brings no colour of its own; the margins of a small picture are transparent.
+DecodedPicture KeepTruecolour(QImage image, QRgb background) {
+  QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  if (argb.isNull()) ThrowOutOfMemory(image.width(), image.height());
+  image = QImage();
+  const int width = std::max(argb.width(), kMinPictureSide);
+  const int height = std::max(argb.height(), kMinPictureSide);
+  if (width != argb.width() || height != argb.height()) {
+    QImage canvas(width, height, QImage::Format_ARGB32);
+    if (canvas.isNull()) ThrowOutOfMemory(width, height);
+    canvas.fill(0u);
+    const int left = (width - argb.width()) / 2;
+    const int top = (height - argb.height()) / 2;
+    for (int y = 0; y < argb.height(); ++y) {
+      std::memcpy(canvas.scanLine(top + y) + std::size_t{4} * left, argb.constScanLine(y),
+                  std::size_t{4} * argb.width());
+    }
+    argb = std::move(canvas);
+  }
+  if (!argb.bits()) ThrowOutOfMemory(width, height);
+  // Every transparent pixel becomes one value, so that it takes one entry.
+  QPoint firstTransparent(-1, -1);
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      if (qAlpha(line[x]) < 128) {
+        line[x] = 0;
+        if (firstTransparent.x() < 0) firstTransparent = QPoint(x, y);
+      } else {
+        line[x] |= 0xFF000000;
+      }
+    }
+  }
+  const bool keep = firstTransparent.x() >= 0;
+  Dib dib(width, height);
+  int transparent = -1;
+  if (MapExactly(argb, dib, keep)) {
+    if (keep) transparent = dib.At(firstTransparent.x(), firstTransparent.y());
+  } else {
+    transparent = Quantise(argb, dib, keep);
+  }
+  if (transparent >= 0) dib.Colours()[static_cast<std::size_t>(transparent)] = ToQuad(background);
+  return {std::move(dib), transparent};
+}
+
+// A paletted picture with its transparency kept: the entry numbers stay, and the transparent
+// pixels go to the lowest entry no shown pixel uses. With every entry shown the picture takes
+// the truecolour way.
+DecodedPicture KeepPaletted(const QImage& source, const Mask& mask, QRgb background) {
+  const QImage indexed = AsIndexed8(source);
+  std::array<QRgb, 256> table = PaddedTable(indexed);
+  std::array<bool, 256> clear{};
+  for (std::size_t k = 0; k < 256; ++k) clear[k] = qAlpha(table[k]) < 128;
+  const int width = std::max(indexed.width(), kMinPictureSide);
+  const int height = std::max(indexed.height(), kMinPictureSide);
+  bool anyTransparent = width != indexed.width() || height != indexed.height();
+  std::array<bool, 256> shown{};
+  for (int y = 0; y < indexed.height(); ++y) {
+    const uchar* line = indexed.constScanLine(y);
+    const std::uint8_t* hidden =
+        mask.empty() ? nullptr : mask.data() + static_cast<std::size_t>(y) * indexed.width();
+    for (int x = 0; x < indexed.width(); ++x) {
+      if ((hidden && hidden[x]) || clear[line[x]]) {
+        anyTransparent = true;
+      } else {
+        shown[line[x]] = true;
+      }
+    }
+  }
+  // Entries of half alpha or more are shown in their own colour, unblended.
+  for (QRgb& colour : table) colour |= 0xFF000000;
+  if (!anyTransparent) return {PlacePaletted(indexed, {}, width, height, 0, table), -1};
+
+  const auto unshown = std::find(shown.begin(), shown.end(), false);
+  if (unshown == shown.end()) {
+    QImage argb = indexed.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull()) ThrowOutOfMemory(indexed.width(), indexed.height());
+    for (int y = 0; !mask.empty() && y < argb.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
+      const std::uint8_t* hidden = mask.data() + static_cast<std::size_t>(y) * argb.width();
+      for (int x = 0; x < argb.width(); ++x) {
+        if (hidden[x]) line[x] = 0;
+      }
+    }
+    return KeepTruecolour(std::move(argb), background);
+  }
+  const int transparent = static_cast<int>(unshown - shown.begin());
+  table[static_cast<std::size_t>(transparent)] = background;
+  Dib dib = PlacePaletted(indexed, mask, width, height, transparent, table);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = dib.PictureRow(y);
+    for (int x = 0; x < width; ++x) {
+      if (clear[row[x]]) row[x] = static_cast<std::uint8_t>(transparent);
+    }
+  }
+  return {std::move(dib), transparent};
+}
+
 }  // namespace
 
 Dib ToEightBit(const QImage& image) {
@@ -1117,18 +1345,29 @@ Dib ToEightBit(const QImage& image) {
   return PlacePaletted(indexed, {}, indexed.width(), indexed.height(), 0, table);
 }
 
-Dib DecodePictureData(const QByteArray& data, QRgb background) {
+DecodedPicture DecodePictureData(const QByteArray& data, QRgb background,
+                                 Transparency transparency) {
   background |= 0xFF000000;
   // Qt's own backstop, for every reader it starts on the way: the images inside a metafile's
   // drawing are read by the SVG renderer, without our look at their headers.
   QImageReader::setAllocationLimit(kAllocationLimitMegabytes);
   Decoded decoded = DecodeContent(data, background);
-  if (IsPaletted(decoded.image)) return FinishPaletted(decoded.image, decoded.mask, background);
+  if (transparency == Transparency::Keep && HasTransparency(decoded)) {
+    if (IsPaletted(decoded.image)) return KeepPaletted(decoded.image, decoded.mask, background);
+    return KeepTruecolour(std::move(decoded.image), background);
+  }
+  if (IsPaletted(decoded.image)) {
+    return {FinishPaletted(decoded.image, decoded.mask, background), -1};
+  }
   // Each step is handed the only copy of the picture, so no two full-size copies outlive it.
-  return TruecolourToEightBit(Flatten(std::move(decoded.image), background));
+  return {TruecolourToEightBit(Flatten(std::move(decoded.image), background)), -1};
 }
 
-Dib DecodePicture(const QString& path, QRgb background) {
+Dib DecodePictureData(const QByteArray& data, QRgb background) {
+  return DecodePictureData(data, background, Transparency::Flatten).picture;
+}
+
+DecodedPicture DecodePicture(const QString& path, QRgb background, Transparency transparency) {
   const QFileInfo info(path);
   if (!info.exists()) {
     throw QorError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(path));
@@ -1144,7 +1383,11 @@ Dib DecodePicture(const QString& path, QRgb background) {
   if (!file.open(QIODevice::ReadOnly)) throw FileError(file, QStringLiteral("open"));
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) throw FileError(file, QStringLiteral("read"));
-  return DecodePictureData(data, background);
+  return DecodePictureData(data, background, transparency);
+}
+
+Dib DecodePicture(const QString& path, QRgb background) {
+  return DecodePicture(path, background, Transparency::Flatten).picture;
 }
 
 QStringList ExtraPictureFilters() {

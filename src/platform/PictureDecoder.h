@@ -19,12 +19,34 @@ constexpr int kMaxPictureSide = 32767;
 // The smallest side a slot's picture has; smaller pictures are centred on the background.
 constexpr int kMinPictureSide = 16;
 
+// What becomes of a picture's transparent parts: pixels of alpha below 128, pixels on a
+// transparent entry of a GIF's or PNG's colour table, the pixels an icon's mask hides, and the
+// margins of a picture with a side below kMinPictureSide, which is centred on a square of that
+// side. Metafiles are always drawn over the background.
+enum class Transparency {
+  // Laid over the background, soft edges blended: for pictures that cannot be transparent.
+  Flatten,
+  // Put on one entry of their own that no shown pixel uses, coloured as the background; every
+  // other pixel keeps its own colour, soft edges unblended. A picture that would show nothing
+  // of the background decodes exactly as flattened.
+  Keep,
+};
+
+struct DecodedPicture {
+  Dib picture;
+  // The entry the transparent pixels are on when kept; -1 when none is transparent.
+  int transparentEntry = -1;
+};
+
 // Decodes the picture file at path into an 8-bit picture (platform/Dib.h: 256-entry colour
-// table, bottom-up rows). Transparent parts show background, and a picture with a side below
-// kMinPictureSide is centred on a background of that side.
+// table, bottom-up rows).
 // Throws QorError (platform/QorError.h) on failure; never returns an empty Dib.
-Dib DecodePicture(const QString& path, QRgb background);
+DecodedPicture DecodePicture(const QString& path, QRgb background, Transparency transparency);
 // The same from bytes in memory (used by tests and fuzzing).
+DecodedPicture DecodePictureData(const QByteArray& data, QRgb background,
+                                 Transparency transparency);
+// Flattened, as a slot without transparency takes it.
+Dib DecodePicture(const QString& path, QRgb background);
 Dib DecodePictureData(const QByteArray& data, QRgb background);
 // The conversion to 8 bits on its own: a picture with a colour table of at most 256 entries
 // keeps its table and entry numbers; any other is quantised. Alpha is ignored.

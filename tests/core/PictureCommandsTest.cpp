@@ -1,20 +1,199 @@
 // The picture commands on an opened sample game: loading with its folders and follow-ups,
-// a file that cannot be read, reloading, clearing, the canvas colour and dropped files.
+// a picture's transparency in the slots that have it, a file that cannot be read, reloading,
+// clearing, the canvas colour and dropped files.
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <functional>
+#include <set>
+#include <utility>
 
 #include "GameFixture.h"
+#include "app/PaletteDialogs.h"
 #include "app/PictureCommands.h"
 #include "app/SettingsCommands.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Twips.h"
+#include "support/PictureFiles.h"
 
 namespace qor::test {
 namespace {
+
+// ---- Pictures with transparency ---------------------------------------------------------------
+
+// A 20 x 18 picture: a transparent frame around a red face holding a blue block, one pixel in
+// the colour the transparent pixels have underneath and one in the display colour. Where the
+// format has soft edges, a column of alpha 64 runs down the face's left side beside one of
+// alpha 200.
+constexpr int kSceneWidth = 20;
+constexpr int kSceneHeight = 18;
+constexpr QRgb kUnder = qRgb(40, 170, 60);
+constexpr QRgb kFace = qRgb(200, 30, 30);
+constexpr QRgb kBlock = qRgb(30, 30, 200);
+constexpr PackedColour kDisplay = PackColour(90, 60, 200);
+constexpr QRgb kDisplayRgb = qRgb(90, 60, 200);
+
+enum class Part { Clear, SoftClear, Face, SoftFace, Block, Under, Display };
+
+Part PartAt(int x, int y) {
+  if (x < 3 || y < 3 || x >= 17 || y >= 15) return Part::Clear;
+  if (x == 3) return Part::SoftClear;
+  if (x == 4) return Part::SoftFace;
+  if (x == 8 && y == 8) return Part::Under;
+  if (x == 9 && y == 8) return Part::Display;
+  if (x >= 10 && x < 14 && y >= 10 && y < 13) return Part::Block;
+  return Part::Face;
+}
+
+bool IsClear(Part part) { return part == Part::Clear || part == Part::SoftClear; }
+
+// What the slot must show of the scene: alpha 0 where transparent, the exact colour elsewhere.
+QImage SceneExpected() {
+  QImage image(kSceneWidth, kSceneHeight, QImage::Format_ARGB32);
+  for (int y = 0; y < kSceneHeight; ++y) {
+    for (int x = 0; x < kSceneWidth; ++x) {
+      const Part part = PartAt(x, y);
+      const QRgb colour = IsClear(part)           ? 0
+                          : part == Part::Block   ? kBlock
+                          : part == Part::Under   ? kUnder
+                          : part == Part::Display ? kDisplayRgb
+                                                  : kFace;
+      image.setPixel(x, y, colour);
+    }
+  }
+  return image;
+}
+
+QImage SceneTruecolour() {
+  QImage image(kSceneWidth, kSceneHeight, QImage::Format_ARGB32);
+  for (int y = 0; y < kSceneHeight; ++y) {
+    for (int x = 0; x < kSceneWidth; ++x) {
+      const Part part = PartAt(x, y);
+      QRgb colour = SceneExpected().pixel(x, y);
+      if (part == Part::Clear) colour = kUnder & 0x00FFFFFF;
+      if (part == Part::SoftClear) colour = qRgba(qRed(kFace), qGreen(kFace), qBlue(kFace), 64);
+      if (part == Part::SoftFace) colour = qRgba(qRed(kFace), qGreen(kFace), qBlue(kFace), 200);
+      image.setPixel(x, y, colour);
+    }
+  }
+  return image;
+}
+
+// Entry 0 is the face, a real colour the import must move off entry 0; entry 2 is the
+// transparent one, coloured as entry 3 is. Entries 5 and 6 are the soft edges' where the
+// format has alpha in its table; in a plain table they are the face and the transparent entry.
+QImage ScenePaletted(bool alphaTable) {
+  QImage image(kSceneWidth, kSceneHeight, QImage::Format_Indexed8);
+  const QRgb face = kFace;
+  image.setColorTable({face, kBlock, alphaTable ? kUnder & 0x00FFFFFF : kUnder, kUnder, kDisplayRgb,
+                       qRgba(qRed(face), qGreen(face), qBlue(face), 200),
+                       qRgba(qRed(face), qGreen(face), qBlue(face), 64)});
+  for (int y = 0; y < kSceneHeight; ++y) {
+    for (int x = 0; x < kSceneWidth; ++x) {
+      int entry = 0;
+      switch (PartAt(x, y)) {
+        case Part::Clear:
+          entry = 2;
+          break;
+        case Part::SoftClear:
+          entry = alphaTable ? 6 : 2;
+          break;
+        case Part::Face:
+          entry = 0;
+          break;
+        case Part::SoftFace:
+          entry = alphaTable ? 5 : 0;
+          break;
+        case Part::Block:
+          entry = 1;
+          break;
+        case Part::Under:
+          entry = 3;
+          break;
+        case Part::Display:
+          entry = 4;
+          break;
+      }
+      image.setPixel(x, y, static_cast<uint>(entry));
+    }
+  }
+  return image;
+}
+
+// An 8-bit icon whose mask hides the frame. The hidden pixels of the top rows sit on the
+// block's and the under colour's entries, which show elsewhere, so only the mask can hide them.
+QByteArray SceneIcon() {
+  QImage image = ScenePaletted(false);
+  std::set<std::pair<int, int>> hidden;
+  for (int y = 0; y < kSceneHeight; ++y) {
+    for (int x = 0; x < kSceneWidth; ++x) {
+      if (IsClear(PartAt(x, y))) hidden.insert({x, y});
+    }
+  }
+  for (int x = 0; x < kSceneWidth; ++x) {
+    image.setPixel(x, 0, 1);
+    image.setPixel(x, 1, 3);
+  }
+  return test::MakeIcon({test::IconBitmap(image, hidden)});
+}
+
+// 10 x 6 and opaque, so only the margins that make it 16 x 16 are transparent.
+QImage TinyTruecolour() {
+  QImage image(10, 6, QImage::Format_RGB32);
+  image.fill(kFace);
+  image.setPixel(2, 2, kUnder);
+  image.setPixel(3, 2, kDisplayRgb);
+  for (int y = 3; y < 5; ++y) {
+    for (int x = 6; x < 9; ++x) image.setPixel(x, y, kBlock);
+  }
+  return image;
+}
+
+QImage TinyExpected() {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(0u);
+  const QImage tiny = TinyTruecolour();
+  for (int y = 0; y < tiny.height(); ++y) {
+    for (int x = 0; x < tiny.width(); ++x) image.setPixel(3 + x, 5 + y, tiny.pixel(x, y));
+  }
+  return image;
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format)) << format;
+  return bytes;
+}
+
+struct TransparentCase {
+  const char* name;
+  const char* file;
+  std::function<QByteArray()> bytes;
+  std::function<QImage()> expected;
+};
+
+const TransparentCase kTransparentCases[] = {
+    {"PngAlpha", "alpha.png", [] { return Encoded(SceneTruecolour(), "png"); }, SceneExpected},
+    {"PngPaletted", "paletted.png", [] { return Encoded(ScenePaletted(true), "png"); },
+     SceneExpected},
+    {"Gif", "entry.gif", [] { return test::MakeGif(ScenePaletted(false), 2); }, SceneExpected},
+    {"IconMask", "mask.ico", SceneIcon, SceneExpected},
+    {"IconAlpha", "alpha.ico", [] { return test::MakeIcon({test::IconBitmap(SceneTruecolour())}); },
+     SceneExpected},
+    {"TinyTruecolour", "tiny.png", [] { return Encoded(TinyTruecolour(), "png"); }, TinyExpected},
+    {"TinyPaletted", "tiny.bmp",
+     [] { return Encoded(TinyTruecolour().convertToFormat(QImage::Format_Indexed8), "bmp"); },
+     TinyExpected},
+};
+
+QRgb Shown(const ColourEntry& entry) { return qRgb(entry.Red, entry.Green, entry.Blue); }
 
 class PictureCommandsTest : public GameFixture {
  protected:
@@ -37,6 +216,15 @@ class PictureCommandsTest : public GameFixture {
     }
     const QString path = games.File(QStringLiteral("pictures/") + name);
     EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+  }
+
+  // Writes the bytes to a file of the pictures folder; returns its path.
+  QString PictureFile(const QString& name, const QByteArray& bytes) {
+    const QString path = games.File(QStringLiteral("pictures/") + name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
     return path;
   }
 
@@ -158,6 +346,119 @@ TEST_F(PictureCommandsTest, APictureColourEqualToTheDisplayColourIsNotTransparen
   EXPECT_FALSE(app.Game.BlendNeeded);
   ApplyEditorSettings(app, {PackColour(0, 255, 0), true, false});
   EXPECT_TRUE(app.Game.BlendNeeded);
+}
+
+// In the logo, decoration, pointer and net logo slots a picture's transparency becomes entry
+// 0: every transparent pixel ends there and every other pixel keeps its exact colour, even
+// one in the colour under the transparent pixels or in the display colour, and soft edges
+// bring no colour of their own. The Set Transparent Colour follow-up still opens.
+TEST_F(PictureCommandsTest, TransparencyOfAPictureBecomesEntryZero) {
+  ApplyEditorSettings(app, {kDisplay, true, true});
+  for (const TransparentCase& c : kTransparentCases) {
+    SCOPED_TRACE(c.name);
+    const QImage expected = c.expected();
+    ui.pictureFile = PictureFile(QString::fromLatin1(c.file), c.bytes());
+    for (int slot = kLogoSlot; slot <= kRizEzeziLogoSlot; ++slot) {
+      SCOPED_TRACE(slot);
+      Show(static_cast<EditorMode>(slot));
+      const int dialogs = ui.transparentDialogs;
+      LoadPictureCommand(app);
+      EXPECT_EQ(ui.transparentDialogs, dialogs + 1);
+      const PictureBuffer& picture = app.Buffer(slot);
+      const SlotPalette& palette = app.Palette(slot);
+      ASSERT_EQ(picture.Width(), expected.width());
+      ASSERT_EQ(picture.Height(), expected.height());
+      EXPECT_EQ(palette[0].Colour, kDisplay);
+      EXPECT_EQ(app.Slot(slot).CanvasColor, kDisplay);
+      for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+          const QRgb want = expected.pixel(x, y);
+          const int entry = picture.At(x, y);
+          if (qAlpha(want) == 0) {
+            ASSERT_EQ(entry, 0) << x << "," << y;
+          } else {
+            ASSERT_NE(entry, 0) << x << "," << y;
+            ASSERT_EQ(Shown(palette[entry]), want) << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The Background has no transparency: its pictures are flattened over the canvas colour as
+// before, entry 0 left free.
+TEST_F(PictureCommandsTest, BackgroundTakesTransparentPicturesFlattened) {
+  for (const TransparentCase& c : kTransparentCases) {
+    SCOPED_TRACE(c.name);
+    const PackedColour canvas = app.Slot(kBackgroundSlot).CanvasColor;
+    const QRgb canvasRgb = qRgb(RedOf(canvas), GreenOf(canvas), BlueOf(canvas));
+    ui.pictureFile = PictureFile(QString::fromLatin1(c.file), c.bytes());
+    const Dib flattened = DecodePicture(ui.pictureFile, canvasRgb);
+    LoadPictureCommand(app);
+    const PictureBuffer& picture = app.Buffer(kBackgroundSlot);
+    ASSERT_EQ(picture.Width(), flattened.Width());
+    ASSERT_EQ(picture.Height(), flattened.Height());
+    EXPECT_EQ(CountEntryUse(picture)[0], 0);
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        const RgbQuad& want = flattened.Colours()[flattened.At(x, y)];
+        ASSERT_EQ(Shown(app.Palette(kBackgroundSlot)[picture.At(x, y)]),
+                  qRgb(want.Red, want.Green, want.Blue))
+            << x << "," << y;
+      }
+    }
+    EXPECT_EQ(Shown(app.Palette(kBackgroundSlot)[picture.At(0, 0)]), canvasRgb);
+  }
+}
+
+// The follow-up after loading: a colour marked in Set Transparent Colour joins the picture's
+// own transparent pixels on entry 0.
+TEST_F(PictureCommandsTest, SetTransparentColourAddsToAPicturesTransparency) {
+  ApplyEditorSettings(app, {kDisplay, true, true});
+  Show(EditorMode::LeftDecoration);
+  ui.pictureFile = PictureFile(QStringLiteral("alpha.png"), Encoded(SceneTruecolour(), "png"));
+  LoadPictureCommand(app);
+  ASSERT_EQ(ui.transparentDialogs, 1);
+  const PictureBuffer& picture = app.Buffer(kLeftDecorationSlot);
+  const int block = picture.At(11, 11);
+  ASSERT_NE(block, 0);
+  ASSERT_TRUE(ToggleTransparentMark(app, block));
+  ConfirmTransparentMarks(app);
+  EXPECT_EQ(picture.At(0, 0), 0);
+  EXPECT_EQ(picture.At(3, 5), 0);
+  EXPECT_EQ(picture.At(11, 11), 0);
+  EXPECT_NE(picture.At(6, 6), 0);
+  EXPECT_EQ(Shown(app.Palette(kLeftDecorationSlot)[picture.At(6, 6)]), kFace);
+}
+
+// In the preview a PNG logo's transparent parts show the background, and its pixel in the
+// display colour stays.
+TEST_F(PictureCommandsTest, PreviewShowsTheBackgroundThroughATransparentLogo) {
+  ApplyEditorSettings(app, {kDisplay, true, false});
+  Show(EditorMode::Logo);
+  ui.pictureFile = PictureFile(QStringLiteral("logo.png"), Encoded(SceneTruecolour(), "png"));
+  LoadPictureCommand(app);
+  Show(EditorMode::Preview);
+  ASSERT_FALSE(app.Game.BlendNeeded);
+
+  const PictureBuffer& menu = app.Buffer(kPreviewSlot);
+  const PictureBuffer& background = app.Buffer(kBackgroundSlot + kWorkingOffset);
+  const PictureBuffer& logo = app.Buffer(kLogoSlot + kWorkingOffset);
+  ASSERT_GE(logo.Width(), kSceneWidth);
+  ASSERT_GE(logo.Height(), kSceneHeight);
+  const int left = RoundHalfEven((background.Width() - logo.Width()) / 2.0);
+  const int top = 41;
+  const QImage expected = SceneExpected();
+  for (int y = 0; y < kSceneHeight; ++y) {
+    for (int x = 0; x < kSceneWidth; ++x) {
+      if (qAlpha(expected.pixel(x, y)) != 0) continue;
+      ASSERT_EQ(logo.At(x, y), 0) << x << "," << y;
+      ASSERT_EQ(menu.At(left + x, top + y), background.At(left + x, top + y)) << x << "," << y;
+    }
+  }
+  const RgbQuad& shown = menu.Colours()[menu.At(left + 9, top + 8)];
+  EXPECT_EQ(PackColour(shown.Red, shown.Green, shown.Blue), kDisplay);
 }
 
 TEST_F(PictureCommandsTest, PaletteEditorOpensForEveryPictureButTheButtons) {

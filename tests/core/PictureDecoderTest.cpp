@@ -25,6 +25,7 @@
 #include "samplegen/Metafiles.h"
 #include "samplegen/SamplePictures.h"
 #include "support/AllocationWatch.h"
+#include "support/PictureFiles.h"
 
 namespace qor {
 namespace {
@@ -35,17 +36,13 @@ constexpr QRgb kGreen = 0xFF00FF00;
 constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
+using test::IconBitmap;
+using test::MakeGif;
+using test::MakeIcon;
+using test::Put16;
+using test::Put32;
+
 // ---- Little-endian writing ------------------------------------------------------------------
-
-void Put16(QByteArray& out, std::uint32_t value) {
-  out.append(static_cast<char>(value & 0xFF));
-  out.append(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void Put32(QByteArray& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
 
 void PutBig32(QByteArray& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
@@ -130,59 +127,6 @@ QImage Gradient(int width, int height) {
 
 // ---- Hand-built files -----------------------------------------------------------------------
 
-// A GIF of one image with a 256-entry global table. The codes are written 9 bits wide with a
-// clear code every 200 pixels, so the table never grows past that width.
-QByteArray MakeGif(const QImage& indexed, int transparent = -1) {
-  QByteArray gif("GIF89a");
-  Put16(gif, static_cast<std::uint32_t>(indexed.width()));
-  Put16(gif, static_cast<std::uint32_t>(indexed.height()));
-  gif.append(static_cast<char>(0xF7));
-  gif.append(2, '\0');
-  for (int k = 0; k < 256; ++k) {
-    const QRgb c = k < indexed.colorCount() ? indexed.color(k) : 0;
-    gif.append(static_cast<char>(qRed(c)));
-    gif.append(static_cast<char>(qGreen(c)));
-    gif.append(static_cast<char>(qBlue(c)));
-  }
-  if (transparent >= 0) {
-    gif.append("\x21\xF9\x04\x01\x00\x00", 6);
-    gif.append(static_cast<char>(transparent));
-    gif.append('\0');
-  }
-  gif.append(',');
-  Put16(gif, 0);
-  Put16(gif, 0);
-  Put16(gif, static_cast<std::uint32_t>(indexed.width()));
-  Put16(gif, static_cast<std::uint32_t>(indexed.height()));
-  gif.append('\0');
-  gif.append('\x08');
-  QByteArray codes;
-  std::uint32_t bits = 0;
-  int count = 0;
-  const auto put = [&](std::uint32_t code) {
-    bits |= code << count;
-    for (count += 9; count >= 8; count -= 8, bits >>= 8)
-      codes.append(static_cast<char>(bits & 0xFF));
-  };
-  int n = 0;
-  for (int y = 0; y < indexed.height(); ++y) {
-    for (int x = 0; x < indexed.width(); ++x, ++n) {
-      if (n % 200 == 0) put(256);
-      put(static_cast<std::uint32_t>(indexed.pixelIndex(x, y)));
-    }
-  }
-  put(257);
-  if (count > 0) codes.append(static_cast<char>(bits & 0xFF));
-  for (qsizetype i = 0; i < codes.size(); i += 255) {
-    const qsizetype length = std::min<qsizetype>(255, codes.size() - i);
-    gif.append(static_cast<char>(length));
-    gif.append(codes.mid(i, length));
-  }
-  gif.append('\0');
-  gif.append(';');
-  return gif;
-}
-
 // An uncompressed 24-bit TGA, rows from the top, with the footer Qt's reader insists on.
 QByteArray MakeTga(const QImage& image) {
   QByteArray tga(12, '\0');
@@ -202,66 +146,6 @@ QByteArray MakeTga(const QImage& image) {
   tga.append(8, '\0');  // no extension or developer area
   tga.append("TRUEVISION-XFILE.", 18);
   return tga;
-}
-
-// The bitmap of one icon image: 8-bit with its table, or 32-bit, then the mask.
-QByteArray IconBitmap(const QImage& image, const std::set<std::pair<int, int>>& hidden = {}) {
-  const bool paletted = image.format() == QImage::Format_Indexed8;
-  const int w = image.width();
-  const int h = image.height();
-  QByteArray bitmap;
-  Put32(bitmap, 40);
-  Put32(bitmap, static_cast<std::uint32_t>(w));
-  Put32(bitmap, static_cast<std::uint32_t>(h * 2));
-  Put16(bitmap, 1);
-  Put16(bitmap, paletted ? 8 : 32);
-  for (int i = 0; i < 6; ++i) Put32(bitmap, 0);
-  if (paletted) {
-    for (int k = 0; k < 256; ++k)
-      Put32(bitmap, k < image.colorCount() ? image.color(k) & 0xFFFFFF : 0);
-  }
-  for (int y = h - 1; y >= 0; --y) {
-    QByteArray row;
-    for (int x = 0; x < w; ++x) {
-      if (paletted) {
-        row.append(static_cast<char>(image.pixelIndex(x, y)));
-      } else {
-        Put32(row, image.pixel(x, y) | 0xFF000000);
-      }
-    }
-    while (row.size() % 4) row.append('\0');
-    bitmap.append(row);
-  }
-  for (int y = h - 1; y >= 0; --y) {
-    QByteArray row(((w + 31) / 32) * 4, '\0');
-    for (int x = 0; x < w; ++x) {
-      if (hidden.count({x, y})) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
-    }
-    bitmap.append(row);
-  }
-  return bitmap;
-}
-
-QByteArray MakeIcon(const std::vector<QByteArray>& bitmaps) {
-  QByteArray icon;
-  Put16(icon, 0);
-  Put16(icon, 1);
-  Put16(icon, static_cast<std::uint32_t>(bitmaps.size()));
-  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(bitmaps.size());
-  for (const QByteArray& bitmap : bitmaps) {
-    const auto bits = qFromLittleEndian<std::uint16_t>(bitmap.constData() + 14);
-    icon.append(static_cast<char>(qFromLittleEndian<std::uint32_t>(bitmap.constData() + 4) & 0xFF));
-    icon.append(
-        static_cast<char>((qFromLittleEndian<std::uint32_t>(bitmap.constData() + 8) / 2) & 0xFF));
-    icon.append(2, '\0');  // colour count, reserved
-    Put16(icon, 1);
-    Put16(icon, bits);
-    Put32(icon, static_cast<std::uint32_t>(bitmap.size()));
-    Put32(icon, offset);
-    offset += static_cast<std::uint32_t>(bitmap.size());
-  }
-  for (const QByteArray& bitmap : bitmaps) icon.append(bitmap);
-  return icon;
 }
 
 QByteArray MakeWmf(QRgb fill, bool placeable = true, int unitsPerInch = 96, QPoint origin = {},
@@ -663,6 +547,124 @@ TEST(PictureDecoderTest, IconPrefersItsPalettedImageAndItsMaskShowsTheBackground
   EXPECT_EQ(ColourAt(dib, 0, 0), kBackground);
   EXPECT_EQ(dib.At(1, 0), paletted.pixelIndex(1, 0));
   EXPECT_EQ(dib.At(7, 9), paletted.pixelIndex(7, 9));
+}
+
+// ---- Transparency kept ------------------------------------------------------------------------
+
+void ExpectSameDib(const Dib& dib, const Dib& expected) {
+  ASSERT_EQ(dib.Width(), expected.Width());
+  ASSERT_EQ(dib.Height(), expected.Height());
+  EXPECT_EQ(dib.Colours(), expected.Colours());
+  ASSERT_EQ(dib.ImageSize(), expected.ImageSize());
+  EXPECT_TRUE(std::equal(dib.Bits(), dib.Bits() + dib.ImageSize(), expected.Bits()));
+}
+
+QImage WithAlpha(const QImage& image, int alpha) {
+  QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb c = argb.pixel(x, y);
+      argb.setPixel(x, y, qRgba(qRed(c), qGreen(c), qBlue(c), alpha));
+    }
+  }
+  return argb;
+}
+
+// A picture with nothing transparent decodes to the same bytes whether its transparency is
+// kept or not, so the pictures it makes in the game do not change.
+TEST(PictureDecoderTest, OpaquePicturesDecodeAlikeWithTransparencyKept) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"Bmp8", Encode(QuadPaletted(), "bmp")},
+      {"Png32", Encode(QuadTruecolour(), "png")},
+      {"PngOpaqueAlpha", Encode(WithAlpha(QuadTruecolour(), 255), "png")},
+      {"PngQuantised", Encode(Gradient(96, 80), "png")},
+      {"PngQuantisedOpaqueAlpha", Encode(WithAlpha(Gradient(96, 80), 255), "png")},
+      {"Gif", MakeGif(QuadPaletted())},
+      // Its transparent entry is one no pixel uses.
+      {"GifUnusedTransparentEntry", MakeGif(QuadPaletted(), 7)},
+      {"Icon8", MakeIcon({IconBitmap(QuadPaletted())})},
+      {"Jpeg", Encode(QuadTruecolour(), "jpeg", 95)},
+      // Metafiles are drawn over the background, margins and all.
+      {"WmfSmall", MakeWmf(kBlue, true, 1440)},
+      {"Emf", MakeEmf(kRed)},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const DecodedPicture kept = DecodePictureData(file.bytes, kBackground, Transparency::Keep);
+    EXPECT_EQ(kept.transparentEntry, -1);
+    ExpectSameDib(kept.picture, DecodePictureData(file.bytes, kBackground));
+  }
+}
+
+// Past 255 opaque colours the picture is quantised: the transparent pixels still all end on
+// one entry of the background's colour, which no opaque pixel shares, even one of that colour.
+TEST(PictureDecoderTest, QuantisedPictureKeepsItsTransparencyOnOneEntry) {
+  QImage source = WithAlpha(Gradient(64, 48), 255);
+  const auto transparentAt = [](int x, int y) { return x < 12 || (y > 30 && x < 40); };
+  for (int y = 0; y < source.height(); ++y) {
+    for (int x = 0; x < source.width(); ++x) {
+      const QRgb c = source.pixel(x, y);
+      if (transparentAt(x, y)) {
+        source.setPixel(x, y, qRgba(qRed(c), qGreen(c), qBlue(c), (x + y) % 2 ? 0 : 100));
+      } else if (x == 50 && y < 8) {
+        source.setPixel(x, y, kBackground);
+      } else if (x == 51) {
+        source.setPixel(x, y, qRgba(qRed(c), qGreen(c), qBlue(c), 180));
+      }
+    }
+  }
+  const DecodedPicture kept =
+      DecodePictureData(Encode(source, "png"), kBackground, Transparency::Keep);
+  const Dib& dib = kept.picture;
+  ASSERT_GE(kept.transparentEntry, 0);
+  ASSERT_EQ(dib.Width(), 64);
+  ASSERT_EQ(dib.Height(), 48);
+  const RgbQuad& clear = dib.Colours()[static_cast<std::size_t>(kept.transparentEntry)];
+  EXPECT_EQ(qRgb(clear.Red, clear.Green, clear.Blue), kBackground);
+  std::set<int> used;
+  for (int y = 0; y < dib.Height(); ++y) {
+    for (int x = 0; x < dib.Width(); ++x) {
+      if (transparentAt(x, y)) {
+        ASSERT_EQ(dib.At(x, y), kept.transparentEntry) << x << "," << y;
+        continue;
+      }
+      ASSERT_NE(dib.At(x, y), kept.transparentEntry) << x << "," << y;
+      used.insert(dib.At(x, y));
+      ASSERT_LE(ChannelError(ColourAt(dib, x, y), source.pixel(x, y)), 32) << x << "," << y;
+    }
+  }
+  EXPECT_GT(used.size(), 128u);
+}
+
+// A small paletted picture showing all 256 entries leaves none for its margins: it takes the
+// truecolour way, where its 255 distinct colours (entry 200 repeats entry 7) and the margins
+// still fit exactly.
+TEST(PictureDecoderTest, PalettedPictureShowingEveryEntryKeepsItsColoursAndItsMargins) {
+  QList<QRgb> table;
+  for (int k = 0; k < 256; ++k) table.append(qRgb(k, 255 - k, (k * 37) & 0xFF));
+  table[200] = table[7];
+  QImage source(12, 22, QImage::Format_Indexed8);
+  source.setColorTable(table);
+  for (int i = 0; i < 12 * 22; ++i) source.setPixel(i % 12, i / 12, static_cast<uint>(i % 256));
+  const DecodedPicture kept =
+      DecodePictureData(Encode(source, "bmp"), kBackground, Transparency::Keep);
+  const Dib& dib = kept.picture;
+  ASSERT_GE(kept.transparentEntry, 0);
+  ASSERT_EQ(dib.Width(), 16);
+  ASSERT_EQ(dib.Height(), 22);
+  for (int y = 0; y < 22; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      if (x < 2 || x >= 14) {
+        ASSERT_EQ(dib.At(x, y), kept.transparentEntry) << x << "," << y;
+      } else {
+        ASSERT_NE(dib.At(x, y), kept.transparentEntry) << x << "," << y;
+        ASSERT_EQ(ColourAt(dib, x, y), source.pixel(x - 2, y)) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(PictureDecoderTest, MetafilesAreDrawnInTheirFrameAtNinetySixPixelsAnInch) {

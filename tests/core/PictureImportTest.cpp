@@ -1,11 +1,15 @@
-// A decoded picture becoming a slot's picture: duplicates merged, entry 0 emptied, the
-// Buttons moved onto the shades, the canvas colour chosen and the selection reset.
+// A decoded picture becoming a slot's picture: duplicates merged, entry 0 emptied, a
+// picture's transparent entry moved onto entry 0, the Buttons moved onto the shades, the
+// canvas colour chosen and the selection reset.
 
 #include <gtest/gtest.h>
 
 #include <QSize>
 #include <QSizeF>
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Colours.h"
@@ -118,6 +122,95 @@ TEST_F(PictureImportTest, LogoKeepsItsOwnEntryZeroColourAsCanvasColour) {
   EXPECT_EQ(model.Slot(3).CanvasColorIndex, 0);
   EXPECT_EQ(model.Slot(3).CanvasColor, PackColour(255, 0, 255));
   EXPECT_TRUE(model.Slot(3).TransparencyAllowed);
+}
+
+struct TransparentEntryCase {
+  const char* name;
+  std::vector<std::uint8_t> entries;  // the pixels cycle through these
+  int transparent;
+  std::vector<std::pair<int, PackedColour>> colours;  // table entries set otherwise
+};
+
+// The decoder colours the transparent entry as the display colour (base entry 0's), which a
+// real colour of the picture may equal as well.
+const TransparentEntryCase kTransparentEntryCases[] = {
+    {"OnEntryZero", {0, 5, 6}, 0, {{0, PackColour(1, 2, 3)}, {5, PackColour(1, 2, 3)}}},
+    // Entry 0 holds a real colour; a later entry has the transparent entry's colour.
+    {"LaterTwin",
+     {0, 9, 5, 12},
+     9,
+     {{9, kDefaultDisplayTransparent}, {12, kDefaultDisplayTransparent}}},
+    // An earlier entry has the transparent entry's colour.
+    {"EarlierTwin",
+     {0, 9, 5},
+     9,
+     {{9, kDefaultDisplayTransparent}, {5, kDefaultDisplayTransparent}}},
+    // Entry 0's real colour equals the transparent entry's.
+    {"EntryZeroTwin",
+     {0, 9, 5},
+     9,
+     {{9, kDefaultDisplayTransparent}, {0, kDefaultDisplayTransparent}}},
+};
+
+std::vector<std::uint8_t> EveryEntry() {
+  std::vector<std::uint8_t> all(256);
+  for (int k = 0; k < 256; ++k) all[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k);
+  return all;
+}
+
+// The transparent entry's pixels end on entry 0, shown in the display colour; every other
+// pixel keeps its exact colour on an entry other than 0, whatever colour it shares.
+TEST_F(PictureImportTest, TransparentEntryEndsOnEntryZeroAndNoRealColourJoinsIt) {
+  std::vector<TransparentEntryCase> cases(std::begin(kTransparentEntryCases),
+                                          std::end(kTransparentEntryCases));
+  // All 256 entries in use leave none free for entry 0's real colour.
+  cases.push_back({"EveryEntryUsed", EveryEntry(), 9, {{9, kDefaultDisplayTransparent}}});
+  for (const TransparentEntryCase& c : cases) {
+    for (const int slot : {kLogoSlot, kRizEzeziLogoSlot}) {
+      SCOPED_TRACE(std::string(c.name) + " in slot " + std::to_string(slot));
+      Dib picture = Picture(32, 16, c.entries);
+      for (const auto& [entry, colour] : c.colours) SetTableColour(picture, entry, colour);
+      const Dib source = picture;
+      ImportPicture(model, slot, std::move(picture), c.transparent);
+      const PictureBuffer& imported = model.Buffer(slot);
+      const SlotPalette& palette = model.Palette(slot);
+      EXPECT_EQ(palette[0].Colour, kDefaultDisplayTransparent);
+      EXPECT_EQ(model.Slot(slot).CanvasColor, kDefaultDisplayTransparent);
+      EXPECT_EQ(model.Slot(slot).CanvasColorIndex, 0);
+      for (int y = 0; y < source.Height(); ++y) {
+        for (int x = 0; x < source.Width(); ++x) {
+          const int was = source.At(x, y);
+          const int now = imported.At(x, y);
+          if (was == c.transparent) {
+            ASSERT_EQ(now, 0) << x << "," << y;
+            continue;
+          }
+          ASSERT_NE(now, 0) << x << "," << y;
+          const RgbQuad& own = source.Colours()[static_cast<std::size_t>(was)];
+          ASSERT_EQ(palette[now].Colour, PackColour(own.Red, own.Green, own.Blue)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// The Background and the Buttons have no transparency: a transparent entry counts as any
+// other colour there.
+TEST_F(PictureImportTest, SlotsWithoutTransparencyTakeTheTransparentEntryAsAColour) {
+  for (const int slot : {kBackgroundSlot, kButtonsSlot}) {
+    SCOPED_TRACE(slot);
+    Dib picture = Picture(20, 10, {0, 9, 5});
+    SetTableColour(picture, 9, kDefaultDisplayTransparent);
+    ImportPicture(model, slot, picture);
+    const PictureBuffer plain = model.Buffer(slot);
+    const SlotPalette plainPalette = model.Palette(slot);
+    ImportPicture(model, slot, std::move(picture), 9);
+    EXPECT_EQ(ReadDIBPixels(model, slot),
+              std::vector<std::uint8_t>(plain.Bits(), plain.Bits() + plain.ImageSize()));
+    for (int k = 0; k < kPaletteSize; ++k) {
+      ASSERT_EQ(model.Palette(slot)[k].Colour, plainPalette[k].Colour) << k;
+    }
+  }
 }
 
 TEST_F(PictureImportTest, DecorationUsingEntryZeroShowsTheBaseColourThere) {
