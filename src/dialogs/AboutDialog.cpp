@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/AboutBox.h"
+#include "dialogs/DialogTitle.h"
 
 namespace qor {
 namespace {
@@ -63,7 +64,7 @@ AboutDialog::AboutDialog(AppState& app, QWidget* owner)
   const AboutLayout layout =
       AboutBoxLayout(m_version->sizeHint().height(), WrappedHeight(m_license, AboutLicenseWidth()),
                      WrappedHeight(m_bugs, AboutBugsWidth()), m_link->size());
-  setFixedSize(layout.Client);
+  setFixedSize(WithRoomForTitle(layout.Client, windowTitle()));
   m_version->setGeometry(layout.Version);
   m_logo->setGeometry(layout.Logo);
   m_license->setGeometry(layout.License);

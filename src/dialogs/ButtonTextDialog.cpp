@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/Language.h"
+#include "dialogs/DialogTitle.h"
 #include "dialogs/PaletteGrid.h"
 
 namespace qor {
@@ -67,7 +68,7 @@ ButtonTextDialog::ButtonTextDialog(AppState& app, ButtonTextColours& colours, QW
   m_cancelButton->setText(language[TextId::CancelButton]);
 
   const ButtonTextLayout layout = ButtonTextDialogLayout(ButtonSizeFor(m_okButton, m_cancelButton));
-  setFixedSize(layout.Client);
+  setFixedSize(WithRoomForTitle(layout.Client, windowTitle()));
   m_sampleLabel->setGeometry(layout.SampleLabel);
   m_sample->setGeometry(layout.Sample);
   m_coloursLabel->setGeometry(layout.ColoursLabel);

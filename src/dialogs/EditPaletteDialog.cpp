@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/Language.h"
+#include "dialogs/DialogTitle.h"
 #include "platform/Twips.h"
 
 namespace qor {
@@ -78,7 +79,7 @@ EditPaletteDialog::EditPaletteDialog(AppState& app, QWidget* owner)
   const int buttonHeight = std::max(m_okButton->sizeHint().height(), PixelsY(375));
   const int promptHeight = m_currentPrompt->sizeHint().height();
   const PaletteEditLayout layout = EditPaletteLayout(textWidth, buttonHeight, promptHeight);
-  setFixedSize(layout.Client);
+  setFixedSize(WithRoomForTitle(layout.Client, windowTitle()));
   m_currentPrompt->setGeometry(layout.CurrentPrompt);
   m_basePrompt->setGeometry(layout.BasePrompt);
   m_currentGrid->setGeometry(layout.CurrentGrid);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/WinePrefixes.h"
+#include "dialogs/DialogTitle.h"
 #include "platform/Twips.h"
 
 namespace qor {
@@ -194,7 +195,8 @@ void GameFolderDialog::Activate() {
   // Only now do the texts give the controls their sizes; activating the layout first
   // refreshes the sizes its inner columns remember.
   layout()->activate();
-  setMinimumSize(layout()->totalMinimumSize().expandedTo(SmallestSize()));
+  setMinimumSize(
+      WithRoomForTitle(layout()->totalMinimumSize().expandedTo(SmallestSize()), windowTitle()));
 
   const QString folder = BeginFolderChoice(m_app, m_choice);
   BindChoice();

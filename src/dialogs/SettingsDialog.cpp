@@ -7,6 +7,7 @@
 
 #include "app/Language.h"
 #include "app/PaletteDialogs.h"
+#include "dialogs/DialogTitle.h"
 #include "dialogs/PaletteGrid.h"
 
 namespace qor {
@@ -50,7 +51,7 @@ SettingsDialog::SettingsDialog(AppState& app, QWidget* owner)
                                m_autoSetTransparent->sizeHint().width(), box});
   const SettingsLayout layout =
       SettingsDialogLayout(widest, ButtonSizeFor(m_okButton, m_cancelButton));
-  setFixedSize(layout.Client);
+  setFixedSize(WithRoomForTitle(layout.Client, windowTitle()));
   m_prompt->setGeometry(layout.Prompt);
   m_swatch->setGeometry(layout.Swatch);
   m_autoTile->setGeometry(layout.AutoTile);

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "app/Language.h"
+#include "dialogs/DialogTitle.h"
 
 namespace qor {
 
@@ -32,7 +33,7 @@ ShadePickDialog::ShadePickDialog(AppState& app, QWidget* owner)
   const int frame = FrameWidthOf(main);
   const QSize button = ButtonSizeFor(m_okButton, m_cancelButton);
   const PaletteDialogLayout layout = ShadePickLayout(button.width(), frame);
-  setFixedSize(layout.Client);
+  setFixedSize(WithRoomForTitle(layout.Client, windowTitle()));
   m_grid->move(0, 0);
   m_okButton->setGeometry(StackedButtonRect(layout.ControlsLeft, button, 0));
   const QRect cancel = StackedButtonRect(layout.ControlsLeft, button, 1);

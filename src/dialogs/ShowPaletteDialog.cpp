@@ -5,6 +5,7 @@
 
 #include "app/Language.h"
 #include "app/PaletteDialogs.h"
+#include "dialogs/DialogTitle.h"
 
 namespace qor {
 
@@ -52,7 +53,7 @@ ShowPaletteDialog::ShowPaletteDialog(AppState& app, QWidget* owner)
   QWidget* main = MainWindowOf(owner);
   const int frame = FrameWidthOf(main);
   const PaletteDialogLayout layout = ShowPaletteLayout(controlWidth, frame);
-  setFixedSize(layout.Client);
+  setFixedSize(WithRoomForTitle(layout.Client, windowTitle()));
   m_grid->move(0, 0);
   const QRect group = StackedButtonRect(layout.ControlsLeft,
                                         QSize(controlWidth, m_showGroup->sizeHint().height()), 0);

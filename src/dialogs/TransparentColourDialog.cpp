@@ -2,6 +2,7 @@
 
 #include "app/Language.h"
 #include "app/PaletteDialogs.h"
+#include "dialogs/DialogTitle.h"
 
 namespace qor {
 
@@ -27,7 +28,7 @@ TransparentColourDialog::TransparentColourDialog(AppState& app, QWidget* owner)
   const int frame = FrameWidthOf(main);
   const QSize button = ButtonSizeFor(m_okButton, m_cancelButton);
   const PaletteDialogLayout layout = TransparentColourLayout(button.width(), frame);
-  setFixedSize(layout.Client);
+  setFixedSize(WithRoomForTitle(layout.Client, windowTitle()));
   m_grid->move(0, 0);
   m_okButton->setGeometry(StackedButtonRect(layout.ControlsLeft, button, 0));
   m_cancelButton->setGeometry(StackedButtonRect(layout.ControlsLeft, button, 1));
