@@ -19,6 +19,7 @@
 
 #include "app/AppState.h"
 #include "app/Language.h"
+#include "dialogs/DialogTitle.h"
 #include "dialogs/GameFolderDialog.h"
 #include "samplegen/SampleGame.h"
 #include "support/ScriptedUi.h"
@@ -143,7 +144,8 @@ TEST_F(GameFolderDialogTest, LayoutKeepsEveryControlWhole) {
     ShowResolution(dialog);
     QApplication::processEvents();
 
-    const QSize smallest(339, 260);
+    // The old size, widened for the whole title.
+    const QSize smallest = WithRoomForTitle(QSize(339, 260), dialog.windowTitle());
     if (c.oldSize) {
       EXPECT_EQ(dialog.size(), smallest);
     }
