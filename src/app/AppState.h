@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/CommandStates.h"
+#include "app/EditHistory.h"
 #include "app/UserInterface.h"
 #include "model/Model.h"
 
@@ -25,6 +26,7 @@ enum class ProgramLayout { Portable, Installed };
 class AppState : public Model {
  public:
   CommandStates Commands;
+  EditHistory History{*this};
   // Texts and images of status panels 1 to 13 (index 0 unused).
   std::array<QString, kStatusPanels + 1> StatusText;
   std::array<StatusImage, kStatusPanels + 1> StatusImages{};

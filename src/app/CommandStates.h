@@ -22,6 +22,8 @@ enum class Action : int {
   RestoreGame,
   Exit,
   // Edit
+  Undo,
+  Redo,
   LoadPicture,
   ReloadPicture,
   ClearPicture,

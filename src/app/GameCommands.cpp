@@ -36,6 +36,7 @@ bool CloseGameAsking(AppState& app, bool askToSave) {
   }
 
   ApplyNoGameState(app);
+  app.History.Clear();
   game.CurrentSlot = 0;
   for (SlotFlags* flags : {&game.PictureChanged, &game.SaveNeeded, &game.GameModified,
                            &game.ReloadAllowed, &game.FromGame}) {
@@ -237,6 +238,7 @@ void SaveToGame(AppState& app) {
     return;
   }
   HideBusy(app);
+  app.History.MarkSaved();
   app.Ui().ShowStatusMessage(app.Language[TextId::StyleSaved]);
 }
 

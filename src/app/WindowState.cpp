@@ -288,6 +288,26 @@ SlotFlags ShownSlots(const AppState& app) {
   return shown;
 }
 
+void ShowUndoneEdit(AppState& app, int slot) {
+  InvalidateBlend(app);
+  GameState& game = app.Game;
+  if (!IsPictureSlot(slot)) {
+    if (game.PreviewActive) ShowPreview(app);
+    app.Ui().CommandStatesChanged();
+    return;
+  }
+  if (game.PreviewActive || slot != game.CurrentSlot) {
+    SwitchMode(app, static_cast<EditorMode>(slot));
+    return;
+  }
+  SetCanvasColor(app);
+  app.Ui().ShowPicture();
+  app.Ui().ShowContainer(false);
+  UpdateSelectionCommands(app);
+  UpdateStatusBar(app);
+  app.Ui().CommandStatesChanged();
+}
+
 QString MainWindowTitle(const AppState& app) {
   if (!app.Game.GameOpen) return kProgramTitle;
   return QDir(app.Game.GameFolder).dirName() + QStringLiteral("[*] - ") + kProgramTitle;

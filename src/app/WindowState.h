@@ -39,6 +39,10 @@ void InvalidateBlend(AppState& app);
 // The picture slots whose mode button is shown: the ones the colour counts take in.
 SlotFlags ShownSlots(const AppState& app);
 
+// After an undone or redone edit: the blend is out of date, and the edit's slot is shown (0: the
+// button text colours, shown where the user is).
+void ShowUndoneEdit(AppState& app, int slot);
+
 // The main window's title: the open game's folder name, with Qt's "[*]" where the window shows
 // that the style has unsaved changes, then the program's name.
 QString MainWindowTitle(const AppState& app);

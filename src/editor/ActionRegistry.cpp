@@ -51,6 +51,10 @@ ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
   Make(Action::ImportStyle, "importStyle", TextId::ImportStyle);
   Make(Action::RestoreGame, "restoreGame", TextId::RestoreGame);
   Make(Action::Exit, "exit", TextId::Exit);
+  Make(Action::Undo, "undo", TextId::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Make(Action::Redo, "redo", TextId::Redo)
+      ->setShortcuts(
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   Make(Action::LoadPicture, "loadPicture", TextId::LoadPicture)->setIcon(ToolIcon(3));
   Make(Action::ReloadPicture, "reloadPicture", TextId::ReloadPicture);
   Make(Action::ClearPicture, "clearPicture", TextId::ClearPicture)->setIcon(ToolIcon(6));
@@ -168,6 +172,8 @@ void ActionRegistry::BuildMenus() {
 
   QMenu* edit = AddMenu(nullptr, "editMenu", TextId::EditMenu);
   m_menus[static_cast<std::size_t>(Menu::Edit)] = edit;
+  edit->addActions({Get(Action::Undo), Get(Action::Redo)});
+  edit->addSeparator();
   edit->addActions(
       {Get(Action::LoadPicture), Get(Action::ReloadPicture), Get(Action::ClearPicture)});
   edit->addSeparator();
@@ -320,6 +326,16 @@ void ActionRegistry::BindStates() {
   }
   Get(Action::LanguageFirst)->setChecked(m_app.Language.CurrentIndex == 0);
   Get(Action::LanguageSecond)->setChecked(m_app.Language.CurrentIndex == 1);
+  // The history items name the edit they take back or bring again.
+  const QUndoStack& history = m_app.History.Stack();
+  const LanguageTable& language = m_app.Language;
+  const auto named = [](const QString& item, const QString& edit) {
+    return edit.isEmpty() ? item : item + QStringLiteral(" \"") + edit + QLatin1Char('"');
+  };
+  Get(Action::Undo)->setEnabled(history.canUndo());
+  Get(Action::Undo)->setText(named(language[TextId::Undo], history.undoText()));
+  Get(Action::Redo)->setEnabled(history.canRedo());
+  Get(Action::Redo)->setText(named(language[TextId::Redo], history.redoText()));
   m_toolsBar->setEnabled(commands.BarsEnabled);
   m_modeBar->setEnabled(commands.BarsEnabled);
   for (int n = 1; n <= kModeCount; ++n) {

@@ -156,6 +156,8 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
     /* 132 */ "This folder holds a Qor game's data, but not the game program that tells its "
               "edition (Qor..._800.exe and Qor..._1024.exe, or QN_ZAR....exe).",
     /* 133 */ "This release of Qor cannot be edited with Qor Style Editor.",
+    /* 134 */ "&Undo",
+    /* 135 */ "Red&o",
 };
 // clang-format on
 

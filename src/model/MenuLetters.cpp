@@ -13,7 +13,7 @@ const std::vector<MenuTexts>& MenusByText() {
        {T::OpenGame, T::CloseGame, T::SaveToGame, T::ExportStyle, T::ImportStyle, T::RestoreGame,
         T::Exit}},
       {QStringLiteral("Edit"),
-       {T::LoadPicture, T::ReloadPicture, T::ClearPicture, T::SetCanvasColour, T::EditColourPalette,
+       {T::Undo, T::Redo, T::LoadPicture, T::ReloadPicture, T::ClearPicture, T::SetCanvasColour, T::EditColourPalette,
         T::SetTransparentColour, T::BlendColourPalettes, T::ResizePicture, T::TileSelection,
         T::DistributeSelection, T::SelectAll}},
       {QStringLiteral("Resize Picture"), {T::FillCanvas, T::FitCanvas}},

@@ -161,6 +161,9 @@ enum class TextId : int {
   NoGameInFolder = 131,       // "There is no Qor game in this folder: ..."
   UnknownGameEdition = 132,   // "This folder holds a Qor game's data, but not the game ..."
   UnsupportedRelease = 133,   // "This release of Qor cannot be edited ..."
+  // The Edit menu's history items; the edit's own name follows.
+  Undo = 134,  // "&Undo"
+  Redo = 135,  // "Red&o"
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -237,7 +239,8 @@ TEST_F(OpenGameTest, NeverTwoModeButtonsArePressed) {
   ASSERT_TRUE(app.Game.GameOpen);
   const auto pressed = [&] {
     int count = 0;
-    for (int n = 1; n <= kModeCount; ++n) count += window->Actions()->ModeButton(Mode(n))->isChecked();
+    for (int n = 1; n <= kModeCount; ++n)
+      count += window->Actions()->ModeButton(Mode(n))->isChecked();
     return count;
   };
   int mostWhileModal = 0;
@@ -262,6 +265,56 @@ TEST_F(OpenGameTest, NeverTwoModeButtonsArePressed) {
   }
   EXPECT_GE(modals, 2);
   EXPECT_EQ(mostWhileModal, 1);
+}
+
+// Ctrl+Z takes a loaded picture back, byte for byte, and Ctrl+Shift+Z and Ctrl+Y bring it
+// again; the Edit menu names the step.
+TEST_F(OpenGameTest, UndoAndRedoALoadedPictureWithTheKeys) {
+  const QString game = MakeGame(QStringLiteral("ZAR"));
+  QImage photo(900, 700, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y) {
+    for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x % 256, y % 256, 60));
+  }
+  const QString path = games.File(QStringLiteral("photo.png"));
+  ASSERT_TRUE(photo.save(path));
+  auto window = ShowWindow();
+  OpenThroughWindow(*window, game, {});
+  ASSERT_TRUE(app.Game.GameOpen);
+  QApplication::setActiveWindow(window.get());
+  const auto slotBytes = [&] {
+    const PictureBuffer& picture = app.Buffer(kBackgroundSlot);
+    QByteArray bytes(reinterpret_cast<const char*>(picture.Bits()),
+                     static_cast<qsizetype>(picture.ImageSize()));
+    bytes += QByteArray(reinterpret_cast<const char*>(app.Palette(kBackgroundSlot).Entries.data()),
+                        sizeof(ColourEntry) * kPaletteSize);
+    PictureSlot record = app.Slot(kBackgroundSlot);
+    record.ScrollX = record.ScrollY = record.ScrollSet = 0;
+    bytes += QByteArray(reinterpret_cast<const char*>(&record), sizeof record);
+    for (const bool flag : app.Game.PictureChanged) bytes += char(flag);
+    for (const bool flag : app.Game.FromGame) bytes += char(flag);
+    return bytes;
+  };
+  const QByteArray before = slotBytes();
+  QAction* undo = window->Actions()->Get(Action::Undo);
+  EXPECT_FALSE(undo->isEnabled());
+
+  Q_EMIT window->View()->PictureDropped(path);
+  QApplication::processEvents();
+  const QByteArray loaded = slotBytes();
+  ASSERT_NE(loaded, before);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), QStringLiteral("&Undo \"Load Picture from file\""));
+
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(slotBytes(), before);
+  EXPECT_FALSE(undo->isEnabled());
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(slotBytes(), loaded);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(slotBytes(), before);
+  QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(slotBytes(), loaded);
+  EXPECT_TRUE(app.Game.BlendNeeded);
 }
 
 TEST_F(OpenGameTest, RestoreWithAMissingCopyChangesNothingAndSaysSo) {

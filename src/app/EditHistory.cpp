@@ -1,0 +1,239 @@
+#include "app/EditHistory.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/WindowState.h"
+#include "engine/PictureBuffers.h"
+
+namespace qor {
+
+// The part of the game state an edit can change, slot by slot.
+struct SlotState {
+  int Slot = 0;
+  PictureSlot Record;
+  PictureBuffer Picture;
+  SlotPalette Palette;
+};
+
+// The per-slot flag arrays, the button text colours' index 8 and the aggregates included.
+using DocumentFlags = std::array<SlotFlags, 5>;
+
+struct DocumentState {
+  std::vector<SlotState> Slots;
+  SlotPalette Base;
+  DocumentFlags Flags{};
+};
+
+namespace {
+
+// Where the view is scrolled is the view's business, not the edit's.
+bool SamePlacement(const PictureSlot& a, const PictureSlot& b) {
+  return a.CanvasLeft == b.CanvasLeft && a.CanvasTop == b.CanvasTop &&
+         a.CanvasWidth == b.CanvasWidth && a.CanvasHeight == b.CanvasHeight &&
+         a.CanvasColor == b.CanvasColor && a.CanvasColorIndex == b.CanvasColorIndex &&
+         a.TargetLeft == b.TargetLeft && a.TargetTop == b.TargetTop &&
+         a.TargetWidth == b.TargetWidth && a.TargetHeight == b.TargetHeight &&
+         a.SourceLeft == b.SourceLeft && a.SourceTop == b.SourceTop &&
+         a.SourceWidth == b.SourceWidth && a.SourceHeight == b.SourceHeight &&
+         a.EntryIndex == b.EntryIndex && a.TransparencyAllowed == b.TransparencyAllowed;
+}
+
+bool SamePicture(const PictureBuffer& a, const PictureBuffer& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() && a.Colours() == b.Colours() &&
+         a.ImageSize() == b.ImageSize() &&
+         (a.ImageSize() == 0 || std::memcmp(a.Bits(), b.Bits(), a.ImageSize()) == 0);
+}
+
+bool SamePalette(const SlotPalette& a, const SlotPalette& b) {
+  for (int k = 0; k < kPaletteSize; ++k) {
+    const ColourEntry& x = a[k];
+    const ColourEntry& y = b[k];
+    if (x.Red != y.Red || x.Green != y.Green || x.Blue != y.Blue || x.Colour != y.Colour ||
+        x.Count != y.Count || x.Remap != y.Remap || x.Map != y.Map || x.State != y.State) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SameSlot(const SlotState& a, const SlotState& b) {
+  return SamePlacement(a.Record, b.Record) && SamePicture(a.Picture, b.Picture) &&
+         SamePalette(a.Palette, b.Palette);
+}
+
+DocumentFlags FlagsOf(const GameState& game) {
+  return {game.PictureChanged, game.SaveNeeded, game.FromGame, game.ReloadAllowed,
+          game.GameModified};
+}
+
+void SetFlags(GameState& game, const DocumentFlags& flags) {
+  game.PictureChanged = flags[0];
+  game.SaveNeeded = flags[1];
+  game.FromGame = flags[2];
+  game.ReloadAllowed = flags[3];
+  game.GameModified = flags[4];
+}
+
+SlotState Capture(const AppState& app, int slot) {
+  return {slot, app.Slot(slot), app.Buffer(slot), app.Palette(slot)};
+}
+
+DocumentState CaptureAll(const AppState& app) {
+  DocumentState state;
+  for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n)
+    state.Slots.push_back(Capture(app, n));
+  state.Base = app.BasePalette();
+  state.Flags = FlagsOf(app.Game);
+  return state;
+}
+
+void Restore(AppState& app, const SlotState& state) {
+  PictureSlot& record = app.Slot(state.Slot);
+  const PictureSlot view = record;
+  record = state.Record;
+  record.ScrollX = view.ScrollX;
+  record.ScrollY = view.ScrollY;
+  record.ScrollSet = view.ScrollSet;
+  app.Buffer(state.Slot) = state.Picture;
+  app.Palette(state.Slot) = state.Palette;
+}
+
+}  // namespace
+
+// What one step changed: only the slots it changed, before and after, the base palette when it
+// changed, and the flags. Shared, so the history can be rebuilt without copying pictures.
+struct StepData {
+  StepData(DocumentState before, DocumentState after) {
+    for (std::size_t k = 0; k < before.Slots.size(); ++k) {
+      if (SameSlot(before.Slots[k], after.Slots[k])) continue;
+      Before.push_back(std::move(before.Slots[k]));
+      After.push_back(std::move(after.Slots[k]));
+    }
+    if (!SamePalette(before.Base, after.Base)) {
+      Base = {std::move(before.Base), std::move(after.Base)};
+      BaseChanged = true;
+    }
+    Flags = {before.Flags, after.Flags};
+  }
+
+  bool Empty() const { return Before.empty() && !BaseChanged && Flags[0] == Flags[1]; }
+
+  std::size_t Bytes() const {
+    std::size_t bytes = sizeof(StepData);
+    for (const auto* side : {&Before, &After}) {
+      for (const SlotState& slot : *side) bytes += sizeof(SlotState) + slot.Picture.ImageSize();
+    }
+    return bytes;
+  }
+
+  std::vector<SlotState> Before;
+  std::vector<SlotState> After;
+  std::array<SlotPalette, 2> Base{};
+  std::array<DocumentFlags, 2> Flags{};
+  bool BaseChanged = false;
+};
+
+namespace {
+
+class EditStep : public QUndoCommand {
+ public:
+  EditStep(AppState& app, const QString& text, std::shared_ptr<const StepData> data)
+      : QUndoCommand(text), m_app(app), m_data(std::move(data)) {}
+
+  const std::shared_ptr<const StepData>& Data() const { return m_data; }
+
+  void undo() override { Apply(m_data->Before, 0); }
+  void redo() override {
+    // The edit itself has just run, or the step is pushed again as it stands, when the step is
+    // pushed.
+    if (m_pushed) {
+      m_pushed = false;
+      return;
+    }
+    Apply(m_data->After, 1);
+  }
+
+ private:
+  void Apply(const std::vector<SlotState>& slots, int side) {
+    const auto i = static_cast<std::size_t>(side);
+    for (const SlotState& slot : slots) Restore(m_app, slot);
+    if (m_data->BaseChanged) m_app.BasePalette() = m_data->Base[i];
+    SetFlags(m_app.Game, m_data->Flags[i]);
+    ShowUndoneEdit(m_app, slots.empty() ? 0 : slots.front().Slot);
+  }
+
+  AppState& m_app;
+  std::shared_ptr<const StepData> m_data;
+  bool m_pushed = true;
+};
+
+}  // namespace
+
+EditHistory::EditHistory(AppState& app) : m_app(app) {}
+
+EditHistory::~EditHistory() = default;
+
+void EditHistory::Record(TextId name, const std::function<void()>& edit) {
+  if (!m_app.Game.GameOpen) {
+    edit();
+    return;
+  }
+  DocumentState before = CaptureAll(m_app);
+  edit();
+  if (!m_app.Game.GameOpen) return;
+  auto data = std::make_shared<const StepData>(std::move(before), CaptureAll(m_app));
+  if (data->Empty()) return;
+  QString text = m_app.Language[name];
+  text.remove(QLatin1Char('&'));
+  m_stack.push(new EditStep(m_app, text, std::move(data)));
+  KeepWithinLimit();
+}
+
+std::size_t EditHistory::Bytes() const {
+  std::size_t bytes = 0;
+  for (int i = 0; i < m_stack.count(); ++i) {
+    bytes += static_cast<const EditStep*>(m_stack.command(i))->Data()->Bytes();
+  }
+  return bytes;
+}
+
+void EditHistory::SetLimit(std::size_t bytes) {
+  m_limit = bytes;
+  KeepWithinLimit();
+}
+
+void EditHistory::KeepWithinLimit() {
+  std::size_t bytes = Bytes();
+  const int count = m_stack.count();
+  int drop = 0;
+  // The newest step stays whatever it holds.
+  while (bytes > m_limit && drop + 1 < count) {
+    bytes -= static_cast<const EditStep*>(m_stack.command(drop))->Data()->Bytes();
+    ++drop;
+  }
+  if (drop == 0) return;
+  // A stack drops nothing from its bottom: it is built again from the newer steps, whose
+  // pictures are shared, not copied. Pushing comes right after a new step, so every step is
+  // done and the document stays as it is.
+  struct Kept {
+    QString text;
+    std::shared_ptr<const StepData> data;
+  };
+  std::vector<Kept> kept;
+  for (int i = drop; i < count; ++i) {
+    const auto* step = static_cast<const EditStep*>(m_stack.command(i));
+    kept.push_back({step->text(), step->Data()});
+  }
+  const int clean = m_stack.cleanIndex();
+  m_stack.clear();
+  if (clean >= 0 && clean - drop == 0) m_stack.setClean();
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    m_stack.push(new EditStep(m_app, kept[k].text, kept[k].data));
+    if (clean >= 0 && clean - drop == static_cast<int>(k) + 1) m_stack.setClean();
+  }
+  if (clean >= 0 && clean < drop) m_stack.resetClean();
+}
+
+}  // namespace qor

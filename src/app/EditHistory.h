@@ -1,0 +1,52 @@
+#pragma once
+// The undo history of the style on screen. Each user edit is one step: what it changed in the
+// pictures, their palettes and placements, the base palette (the button text colours) and the
+// per-slot flags is kept from before and after it. The blend is derived from these, so undoing
+// or redoing a step marks it out of date like any edit. Saving marks the clean point; opening,
+// closing and restoring a game start a new history.
+
+#include <QUndoStack>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "model/Model.h"
+#include "model/TextId.h"
+
+namespace qor {
+
+class AppState;
+struct DocumentState;
+
+class EditHistory {
+ public:
+  explicit EditHistory(AppState& app);
+  ~EditHistory();
+  EditHistory(const EditHistory&) = delete;
+  EditHistory& operator=(const EditHistory&) = delete;
+
+  // Runs edit as one step named by the language table's text; a run that changes nothing
+  // leaves no step.
+  void Record(TextId name, const std::function<void()>& edit);
+
+  QUndoStack& Stack() { return m_stack; }
+  const QUndoStack& Stack() const { return m_stack; }
+  void Undo() { m_stack.undo(); }
+  void Redo() { m_stack.redo(); }
+  void Clear() { m_stack.clear(); }
+  void MarkSaved() { m_stack.setClean(); }
+
+  // What the steps hold, pictures counted by their bytes; past the limit (256 MB unless set)
+  // the oldest steps go.
+  std::size_t Bytes() const;
+  void SetLimit(std::size_t bytes);
+
+ private:
+  void KeepWithinLimit();
+
+  AppState& m_app;
+  QUndoStack m_stack;
+  std::size_t m_limit = std::size_t{256} * 1024 * 1024;
+};
+
+}  // namespace qor
