@@ -16,7 +16,6 @@
 namespace qor {
 
 class AppState;
-struct DocumentState;
 
 class EditHistory {
  public:
