@@ -130,7 +130,7 @@ void OfferStyleArgument(AppState& app) {
   const QString question =
       app.Language[TextId::ImportStyleArgument].arg(QFileInfo(path).fileName());
   if (ShowMessage(app, question, MessageStyle::QuestionYesNo) == MessageResult::Yes) {
-    ImportStyle(app, path);
+    app.History.Record(TextId::ImportStyle, [&] { ImportStyle(app, path); });
   }
 }
 

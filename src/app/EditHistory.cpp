@@ -15,6 +15,8 @@ struct SlotState {
   PictureSlot Record;
   PictureBuffer Picture;
   SlotPalette Palette;
+  // A step that only moved or recoloured a picture keeps no copy of it.
+  bool HasPicture = true;
 };
 
 // The per-slot flag arrays, the button text colours' index 8 and the aggregates included.
@@ -27,18 +29,6 @@ struct DocumentState {
 };
 
 namespace {
-
-// Where the view is scrolled is the view's business, not the edit's.
-bool SamePlacement(const PictureSlot& a, const PictureSlot& b) {
-  return a.CanvasLeft == b.CanvasLeft && a.CanvasTop == b.CanvasTop &&
-         a.CanvasWidth == b.CanvasWidth && a.CanvasHeight == b.CanvasHeight &&
-         a.CanvasColor == b.CanvasColor && a.CanvasColorIndex == b.CanvasColorIndex &&
-         a.TargetLeft == b.TargetLeft && a.TargetTop == b.TargetTop &&
-         a.TargetWidth == b.TargetWidth && a.TargetHeight == b.TargetHeight &&
-         a.SourceLeft == b.SourceLeft && a.SourceTop == b.SourceTop &&
-         a.SourceWidth == b.SourceWidth && a.SourceHeight == b.SourceHeight &&
-         a.EntryIndex == b.EntryIndex && a.TransparencyAllowed == b.TransparencyAllowed;
-}
 
 bool SamePicture(const PictureBuffer& a, const PictureBuffer& b) {
   return a.Width() == b.Width() && a.Height() == b.Height() && a.Colours() == b.Colours() &&
@@ -96,8 +86,13 @@ void Restore(AppState& app, const SlotState& state) {
   record.ScrollX = view.ScrollX;
   record.ScrollY = view.ScrollY;
   record.ScrollSet = view.ScrollSet;
-  app.Buffer(state.Slot) = state.Picture;
+  if (state.HasPicture) app.Buffer(state.Slot) = state.Picture;
   app.Palette(state.Slot) = state.Palette;
+}
+
+void DropPicture(SlotState& state) {
+  state.Picture = PictureBuffer{};
+  state.HasPicture = false;
 }
 
 }  // namespace
@@ -105,11 +100,18 @@ void Restore(AppState& app, const SlotState& state) {
 // What one step changed: only the slots it changed, before and after, the base palette when it
 // changed, and the flags. Shared, so the history can be rebuilt without copying pictures.
 struct StepData {
+  StepData() = default;
   StepData(DocumentState before, DocumentState after) {
     for (std::size_t k = 0; k < before.Slots.size(); ++k) {
-      if (SameSlot(before.Slots[k], after.Slots[k])) continue;
-      Before.push_back(std::move(before.Slots[k]));
-      After.push_back(std::move(after.Slots[k]));
+      SlotState& from = before.Slots[k];
+      SlotState& to = after.Slots[k];
+      if (SameSlot(from, to)) continue;
+      if (SamePicture(from.Picture, to.Picture)) {
+        DropPicture(from);
+        DropPicture(to);
+      }
+      Before.push_back(std::move(from));
+      After.push_back(std::move(to));
     }
     if (!SamePalette(before.Base, after.Base)) {
       Base = {std::move(before.Base), std::move(after.Base)};
@@ -119,6 +121,36 @@ struct StepData {
   }
 
   bool Empty() const { return Before.empty() && !BaseChanged && Flags[0] == Flags[1]; }
+
+  bool KeepsPictures() const {
+    for (const SlotState& slot : Before) {
+      if (slot.HasPicture) return true;
+    }
+    return BaseChanged;
+  }
+
+  // Two steps of placements alone, one right after the other, as one: each slot from before
+  // the older to after the newer.
+  static std::shared_ptr<const StepData> Merged(const StepData& older, const StepData& newer) {
+    auto merged = std::make_shared<StepData>();
+    auto find = [](const std::vector<SlotState>& slots, int slot) -> const SlotState* {
+      for (const SlotState& state : slots) {
+        if (state.Slot == slot) return &state;
+      }
+      return nullptr;
+    };
+    for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
+      const SlotState* before = find(older.Before, n);
+      if (!before) before = find(newer.Before, n);
+      const SlotState* after = find(newer.After, n);
+      if (!after) after = find(older.After, n);
+      if (!before || !after || SameSlot(*before, *after)) continue;
+      merged->Before.push_back(*before);
+      merged->After.push_back(*after);
+    }
+    merged->Flags = {older.Flags[0], newer.Flags[1]};
+    return merged;
+  }
 
   std::size_t Bytes() const {
     std::size_t bytes = sizeof(StepData);
@@ -137,12 +169,27 @@ struct StepData {
 
 namespace {
 
+// Steps that merge with the one before share this id; the others have none.
+constexpr int kMergeableId = 1;
+
 class EditStep : public QUndoCommand {
  public:
-  EditStep(AppState& app, const QString& text, std::shared_ptr<const StepData> data)
-      : QUndoCommand(text), m_app(app), m_data(std::move(data)) {}
+  EditStep(AppState& app, const QString& text, std::shared_ptr<const StepData> data,
+           bool mergeable)
+      : QUndoCommand(text), m_app(app), m_data(std::move(data)), m_mergeable(mergeable) {}
 
   const std::shared_ptr<const StepData>& Data() const { return m_data; }
+  bool Mergeable() const { return m_mergeable; }
+
+  int id() const override { return m_mergeable ? kMergeableId : -1; }
+  bool mergeWith(const QUndoCommand* other) override {
+    const auto* newer = static_cast<const EditStep*>(other);
+    if (m_data->KeepsPictures() || newer->m_data->KeepsPictures()) return false;
+    m_data = StepData::Merged(*m_data, *newer->m_data);
+    // Nudged back to where it started: no step is left.
+    setObsolete(m_data->Empty());
+    return true;
+  }
 
   void undo() override { Apply(m_data->Before, 0); }
   void redo() override {
@@ -166,6 +213,7 @@ class EditStep : public QUndoCommand {
 
   AppState& m_app;
   std::shared_ptr<const StepData> m_data;
+  bool m_mergeable = false;
   bool m_pushed = true;
 };
 
@@ -175,19 +223,47 @@ EditHistory::EditHistory(AppState& app) : m_app(app) {}
 
 EditHistory::~EditHistory() = default;
 
-void EditHistory::Record(TextId name, const std::function<void()>& edit) {
+void EditHistory::Record(TextId name, const std::function<void()>& edit, bool mergeable) {
+  End();
   if (!m_app.Game.GameOpen) {
     edit();
     return;
   }
   DocumentState before = CaptureAll(m_app);
   edit();
+  Push(name, std::move(before), mergeable);
+}
+
+void EditHistory::Begin(TextId name) {
+  End();
+  if (!m_app.Game.GameOpen) return;
+  m_pending = std::make_unique<DocumentState>(CaptureAll(m_app));
+  m_pendingName = name;
+}
+
+void EditHistory::Name(TextId name) {
+  if (m_pending) m_pendingName = name;
+}
+
+void EditHistory::End() {
+  if (!m_pending) return;
+  DocumentState before = std::move(*m_pending);
+  m_pending.reset();
+  Push(m_pendingName, std::move(before), false);
+}
+
+void EditHistory::Clear() {
+  m_pending.reset();
+  m_stack.clear();
+}
+
+void EditHistory::Push(TextId name, DocumentState before, bool mergeable) {
   if (!m_app.Game.GameOpen) return;
   auto data = std::make_shared<const StepData>(std::move(before), CaptureAll(m_app));
   if (data->Empty()) return;
   QString text = m_app.Language[name];
   text.remove(QLatin1Char('&'));
-  m_stack.push(new EditStep(m_app, text, std::move(data)));
+  m_stack.push(new EditStep(m_app, text, std::move(data), mergeable));
   KeepWithinLimit();
 }
 
@@ -220,17 +296,18 @@ void EditHistory::KeepWithinLimit() {
   struct Kept {
     QString text;
     std::shared_ptr<const StepData> data;
+    bool mergeable;
   };
   std::vector<Kept> kept;
   for (int i = drop; i < count; ++i) {
     const auto* step = static_cast<const EditStep*>(m_stack.command(i));
-    kept.push_back({step->text(), step->Data()});
+    kept.push_back({step->text(), step->Data(), step->Mergeable()});
   }
   const int clean = m_stack.cleanIndex();
   m_stack.clear();
   if (clean >= 0 && clean - drop == 0) m_stack.setClean();
   for (std::size_t k = 0; k < kept.size(); ++k) {
-    m_stack.push(new EditStep(m_app, kept[k].text, kept[k].data));
+    m_stack.push(new EditStep(m_app, kept[k].text, kept[k].data, kept[k].mergeable));
     if (clean >= 0 && clean - drop == static_cast<int>(k) + 1) m_stack.setClean();
   }
   if (clean >= 0 && clean < drop) m_stack.resetClean();

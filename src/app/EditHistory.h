@@ -16,6 +16,7 @@
 namespace qor {
 
 class AppState;
+struct DocumentState;
 
 class EditHistory {
  public:
@@ -25,15 +26,32 @@ class EditHistory {
   EditHistory& operator=(const EditHistory&) = delete;
 
   // Runs edit as one step named by the language table's text; a run that changes nothing
-  // leaves no step.
-  void Record(TextId name, const std::function<void()>& edit);
+  // leaves no step. A mergeable step run right after another is one step with it, as arrow
+  // key nudges in a row are.
+  void Record(TextId name, const std::function<void()>& edit, bool mergeable = false);
+
+  // A step made of many calls, such as a drag from press to release: Begin keeps the document
+  // as it is, Name says what the step turned out to be, End records what changed as one step.
+  // Any other step, undo or redo ends it first.
+  void Begin(TextId name);
+  void Name(TextId name);
+  void End();
 
   QUndoStack& Stack() { return m_stack; }
   const QUndoStack& Stack() const { return m_stack; }
-  void Undo() { m_stack.undo(); }
-  void Redo() { m_stack.redo(); }
-  void Clear() { m_stack.clear(); }
-  void MarkSaved() { m_stack.setClean(); }
+  void Undo() {
+    End();
+    m_stack.undo();
+  }
+  void Redo() {
+    End();
+    m_stack.redo();
+  }
+  void Clear();
+  void MarkSaved() {
+    End();
+    m_stack.setClean();
+  }
 
   // What the steps hold, pictures counted by their bytes; past the limit (256 MB unless set)
   // the oldest steps go.
@@ -41,10 +59,13 @@ class EditHistory {
   void SetLimit(std::size_t bytes);
 
  private:
+  void Push(TextId name, DocumentState before, bool mergeable);
   void KeepWithinLimit();
 
   AppState& m_app;
   QUndoStack m_stack;
+  std::unique_ptr<DocumentState> m_pending;
+  TextId m_pendingName = TextId::Undo;
   std::size_t m_limit = std::size_t{256} * 1024 * 1024;
 };
 

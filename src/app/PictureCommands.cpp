@@ -122,8 +122,10 @@ void LoadPictureCommand(AppState& app) {
 
 void LoadPictureFile(AppState& app, const QString& path) {
   ShowBusy(app, TextId::BusyLoading);
-  LoadDIB(app, path);
+  const bool loaded = LoadDIB(app, path);
   HideBusy(app);
+  // After a failed load the slot still holds the old picture, which is not the user's to tile.
+  if (!loaded) return;
 
   const int slot = app.Game.CurrentSlot;
   if (slot == kButtonsSlot && FollowUpSetting(app, kAutoTileKey) &&

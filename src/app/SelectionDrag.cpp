@@ -118,6 +118,7 @@ bool ResizeAlong(const ResizeAxis& axis, Edge edge, int delta, double zoom) {
 // A move of the box: where it is stored and what shows it.
 bool FinishMove(AppState& app, bool moved, const QRect& box) {
   if (moved) {
+    app.History.Name(TextId::MoveSelection);
     InvalidateBlend(app);
     StoreSelection(app, box);
   }
@@ -207,7 +208,10 @@ bool PanSelection(AppState& app, QPoint mouse, QPoint& anchor) {
                   offset.y() * static_cast<double>(kTwipsPerPixelY), zoom) ||
           moved;
   anchor = mouse;
-  if (moved) InvalidateBlend(app);
+  if (moved) {
+    app.History.Name(TextId::PanSelection);
+    InvalidateBlend(app);
+  }
   UpdateStatusBar(app);
   return moved;
 }
@@ -245,6 +249,7 @@ bool ResizeSelection(AppState& app, int handle, QRect& box, const QRect& canvas,
   changed = ResizeAlong(vertical, VerticalEdge(handle), offset.y(), zoom) || changed;
   box = QRect(left, top, width, height);
   if (changed) {
+    app.History.Name(TextId::ResizeSelection);
     InvalidateBlend(app);
     StoreSelection(app, box);
   }
@@ -259,7 +264,19 @@ bool NudgeSelection(AppState& app, QRect& box, const QRect& canvas, int columns,
     const int step = std::max(1, RoundHalfEven(std::abs(pixels) * zoom));
     return pixels < 0 ? -step : step;
   };
-  return MoveSelection(app, box, canvas, QPoint(screenStep(columns), screenStep(rows)), QPoint());
+  bool moved = false;
+  app.History.Record(
+      TextId::MoveSelection,
+      [&] {
+        moved = MoveSelection(app, box, canvas, QPoint(screenStep(columns), screenStep(rows)),
+                              QPoint());
+      },
+      true);
+  return moved;
 }
+
+void BeginSelectionDrag(AppState& app) { app.History.Begin(TextId::MoveSelection); }
+
+void EndSelectionDrag(AppState& app) { app.History.End(); }
 
 }  // namespace qor

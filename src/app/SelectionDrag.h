@@ -48,6 +48,11 @@ bool PanSelection(AppState& app, QPoint mouse, QPoint& anchor);
 bool ResizeSelection(AppState& app, int handle, QRect& box, const QRect& canvas, QPoint mouse,
                      QPoint anchor);
 
+// A drag of the box or a handle, from the press to the release, is one step of the history,
+// named for what it did; arrow-key nudges in a row are one step too.
+void BeginSelectionDrag(AppState& app);
+void EndSelectionDrag(AppState& app);
+
 // Arrow keys: the box moves by `columns` and `rows` picture pixels within the limits of a drag.
 // A step smaller than a screen pixel at the zoom level moves one screen pixel, so the box
 // never sticks at low zoom. True when it moved.

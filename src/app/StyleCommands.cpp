@@ -134,8 +134,15 @@ void ApplyStyle(AppState& app, const UnpackedStyleFile& read) {
   const StyleFile& style = read.Style;
   SlotPalette& base = app.BasePalette();
   const std::array<int, kTextColourCount> entries = StyleTextEntries(app.Game.Edition);
+  bool textChanged = false;
   for (std::size_t k = 0; k < entries.size(); ++k) {
+    textChanged = textChanged || base[entries[k]].Colour != style.TextColours[k];
     base[entries[k]].SetColour(style.TextColours[k]);
+  }
+  // New text colours must reach the game at the next save, with or without pictures.
+  if (textChanged) {
+    app.Game.PictureChanged[kTextColoursFlag] = true;
+    app.Game.PictureChanged[kScratchSlot] = true;
   }
   if (read.Pixels.empty()) return;
 

@@ -62,8 +62,6 @@ ContainerLayout LayoutContainer(PictureSlot& slot, int zoomLevel, QSize inner, b
                                      static_cast<float>(slot.CanvasHeight * zoom), kTwipsPerPixelY,
                                      slot.ScrollY, slot.ScrollSet, resetScroll);
   layout.Offset = QPoint(PixelsX(slot.ScrollX), PixelsY(slot.ScrollY));
-
-  StoreBoxPlace(slot, layout.Selection.topLeft(), zoomLevel);
   return layout;
 }
 

@@ -41,8 +41,8 @@ struct ContainerLayout {
 
 // Lays slot's canvas out in a panel of inner pixels at the zoom level. A scrolling axis starts
 // again at the top-left corner with resetScroll; an axis with nothing to scroll drops its
-// offset. The target takes the selection box's place at whole pixels of the zoom level and
-// the selected part's size.
+// offset. The box shows the target at whole pixels of the zoom level; the target itself stays
+// where the user put it.
 ContainerLayout LayoutContainer(PictureSlot& slot, int zoomLevel, QSize inner, bool resetScroll);
 
 // Stores a box placed at boxPlace (pixels at the zoom level) back into the slot's target in

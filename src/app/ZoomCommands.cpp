@@ -174,6 +174,7 @@ void SelectAllCommand(AppState& app) {
   const int n = app.Game.CurrentSlot;
   if (!IsPictureSlot(n)) return;
   PictureSlot& slot = app.Slot(n);
+  const PictureSlot before = slot;
   const PictureBuffer& picture = app.Buffer(n);
   const float pictureWidth = static_cast<float>(picture.Width()) * kTwipsPerPixelX;
   const float pictureHeight = static_cast<float>(picture.Height()) * kTwipsPerPixelY;
@@ -182,6 +183,8 @@ void SelectAllCommand(AppState& app) {
   slot.TargetLeft = slot.SourceLeft = slot.CanvasLeft;
   slot.TargetTop = slot.SourceTop = slot.CanvasTop;
   slot.ScrollSet = 0;
+  // The blended picture shows the old selection until it is blended again.
+  if (!SamePlacement(before, slot)) InvalidateBlend(app);
   app.Ui().ShowContainer(true);
   UpdateSelectionCommands(app);
   UpdateStatusBar(app);

@@ -51,10 +51,13 @@ ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
   Make(Action::ImportStyle, "importStyle", TextId::ImportStyle);
   Make(Action::RestoreGame, "restoreGame", TextId::RestoreGame);
   Make(Action::Exit, "exit", TextId::Exit);
-  Make(Action::Undo, "undo", TextId::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Make(Action::Redo, "redo", TextId::Redo)
-      ->setShortcuts(
-          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  QAction* undo = Make(Action::Undo, "undo", TextId::Undo);
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  undo->setIcon(ToolIcon(9));
+  QAction* redo = Make(Action::Redo, "redo", TextId::Redo);
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  redo->setIcon(ToolIcon(10));
   Make(Action::LoadPicture, "loadPicture", TextId::LoadPicture)->setIcon(ToolIcon(3));
   Make(Action::ReloadPicture, "reloadPicture", TextId::ReloadPicture);
   Make(Action::ClearPicture, "clearPicture", TextId::ClearPicture)->setIcon(ToolIcon(6));
@@ -251,6 +254,8 @@ void ActionRegistry::BuildToolBars() {
   m_toolsBar->addActions({Get(Action::LoadPicture), Get(Action::SelectAll),
                           Get(Action::ShowColourPalette), Get(Action::ClearPicture),
                           Get(Action::EditColourPalette), Get(Action::SetTransparentColour)});
+  m_toolsBar->addSeparator();
+  m_toolsBar->addActions({Get(Action::Undo), Get(Action::Redo)});
   m_toolsBar->addSeparator();
 
   m_window.addToolBarBreak(Qt::TopToolBarArea);

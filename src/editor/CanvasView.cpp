@@ -111,11 +111,16 @@ bool CanvasView::BoxMouseEvent(QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     m_anchor = mouse->position().toPoint();
+    if (mouse->button() == Qt::LeftButton) BeginSelectionDrag(m_app);
     if (mouse->button() == Qt::RightButton && m_contextMenu) {
       m_contextMenu->popup(mouse->globalPosition().toPoint());
     }
     m_selectionBox->setFocus();
     return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) EndSelectionDrag(m_app);
+    return false;
   }
   if (event->type() != QEvent::MouseMove) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -138,8 +143,15 @@ bool CanvasView::BoxMouseEvent(QEvent* event) {
 bool CanvasView::HandleMouseEvent(int handle, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton) m_anchor = mouse->position().toPoint();
+    if (mouse->button() == Qt::LeftButton) {
+      m_anchor = mouse->position().toPoint();
+      BeginSelectionDrag(m_app);
+    }
     return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) EndSelectionDrag(m_app);
+    return false;
   }
   if (event->type() != QEvent::MouseMove) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -47,7 +47,8 @@ QIcon ToolIcon(int button) {
   static const QStringList names = {QStringLiteral("save"),        QStringLiteral("blend"),
                                     QStringLiteral("load"),        QStringLiteral("selectall"),
                                     QStringLiteral("showpalette"), QStringLiteral("clear"),
-                                    QStringLiteral("editpalette"), QStringLiteral("transparent")};
+                                    QStringLiteral("editpalette"), QStringLiteral("transparent"),
+                                    QStringLiteral("undo"),        QStringLiteral("redo")};
   const QString name = Pick(names, button);
   if (name.isEmpty()) return {};
   return SvgIcon(QStringLiteral(":/icons/tool-%1.svg").arg(name), 16);

@@ -9,7 +9,7 @@
 
 namespace qor {
 
-// Tool buttons 1 to 8 of the tools bar.
+// Tool buttons 1 to 8 of the tools bar, then 9 Undo and 10 Redo.
 QIcon ToolIcon(int button);
 
 // Mode buttons 1 to 9.

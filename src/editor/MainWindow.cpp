@@ -89,6 +89,7 @@ MainWindow::~MainWindow() {
   // they send then (the zoom list's, the view's) must not reach it.
   disconnect(m_zoom, nullptr, this, nullptr);
   disconnect(m_view, nullptr, this, nullptr);
+  disconnect(&m_app.History.Stack(), nullptr, this, nullptr);
   m_app.SetUserInterface(nullptr);
 }
 
@@ -192,6 +193,11 @@ void MainWindow::WireCommands() {
   connect(m_zoom, &ZoomControl::Released, this, [this] {
     if (m_view->isVisible()) FocusSelection();
   });
+  // The Undo and Redo items and the title follow the history wherever it changes.
+  connect(&m_app.History.Stack(), &QUndoStack::indexChanged, this,
+          [this] { CommandStatesChanged(); });
+  connect(&m_app.History.Stack(), &QUndoStack::cleanChanged, this,
+          [this] { CommandStatesChanged(); });
   connect(m_view, &CanvasView::Resized, this, &MainWindow::ViewResized);
   connect(m_view, &CanvasView::Scrolled, this, &MainWindow::ViewScrolled);
 }
@@ -359,7 +365,8 @@ void MainWindow::HideBusy() {
 
 void MainWindow::CommandStatesChanged() {
   setWindowTitle(MainWindowTitle(m_app));
-  setWindowModified(m_app.Game.GameOpen && m_app.Game.HasUnsavedStyle());
+  // Unsaved is away from the history's clean point: undoing back to the last save is saved.
+  setWindowModified(m_app.Game.GameOpen && !m_app.History.Stack().isClean());
   const CommandStates& commands = m_app.Commands;
   m_actions->BindStates();
   m_zoom->setEnabled(commands.ZoomEnabled);

@@ -158,6 +158,9 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
     /* 133 */ "This release of Qor cannot be edited with Qor Style Editor.",
     /* 134 */ "&Undo",
     /* 135 */ "Red&o",
+    /* 136 */ "Move Selection",
+    /* 137 */ "Pan Picture",
+    /* 138 */ "Resize Selection",
 };
 // clang-format on
 

@@ -2,6 +2,17 @@
 
 namespace qor {
 
+bool SamePlacement(const PictureSlot& a, const PictureSlot& b) {
+  return a.CanvasLeft == b.CanvasLeft && a.CanvasTop == b.CanvasTop &&
+         a.CanvasWidth == b.CanvasWidth && a.CanvasHeight == b.CanvasHeight &&
+         a.CanvasColor == b.CanvasColor && a.CanvasColorIndex == b.CanvasColorIndex &&
+         a.TargetLeft == b.TargetLeft && a.TargetTop == b.TargetTop &&
+         a.TargetWidth == b.TargetWidth && a.TargetHeight == b.TargetHeight &&
+         a.SourceLeft == b.SourceLeft && a.SourceTop == b.SourceTop &&
+         a.SourceWidth == b.SourceWidth && a.SourceHeight == b.SourceHeight &&
+         a.EntryIndex == b.EntryIndex && a.TransparencyAllowed == b.TransparencyAllowed;
+}
+
 int SlotForEntry(int entry, const QString& edition) {
   switch (entry) {
     case 0:

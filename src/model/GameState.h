@@ -85,6 +85,10 @@ struct PictureSlot {
   bool TransparencyAllowed = false;
 };
 
+// Whether two records place their pictures alike: every field but where the view is scrolled,
+// which is the view's business.
+bool SamePlacement(const PictureSlot& a, const PictureSlot& b);
+
 // Per-slot flags, index n for slot n (1 to 8); index 0 is the aggregate where one is kept.
 using SlotFlags = std::array<bool, 9>;
 

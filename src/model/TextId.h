@@ -164,6 +164,10 @@ enum class TextId : int {
   // The Edit menu's history items; the edit's own name follows.
   Undo = 134,  // "&Undo"
   Redo = 135,  // "Red&o"
+  // The steps the selection box's drags and arrow keys leave in the history.
+  MoveSelection = 136,    // "Move Selection"
+  PanSelection = 137,     // "Pan Picture"
+  ResizeSelection = 138,  // "Resize Selection"
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

@@ -12,7 +12,14 @@
 #include "GameFixture.h"
 #include "app/EditCommands.h"
 #include "app/EditHistory.h"
+#include "app/GameCommands.h"
+#include "app/PaletteDialogs.h"
+#include "app/PaletteEdit.h"
 #include "app/PictureCommands.h"
+#include "app/SelectionDrag.h"
+#include "app/StyleCommands.h"
+#include "app/ViewLayout.h"
+#include "app/ZoomCommands.h"
 
 namespace qor::test {
 namespace {
@@ -62,39 +69,75 @@ class EditHistoryTest : public GameFixture {
   }
 };
 
+using Edit = std::function<void(AppState&, FolderDialogUi&)>;
+
 struct EditRow {
   const char* name;
   EditorMode mode;
   TextId text;
-  std::function<void(AppState&, FolderDialogUi&, EditHistoryTest&)> edit;
+  Edit edit;
+  // Made ready before the step, outside the history.
+  Edit prepare = nullptr;
+  // The edit makes its step itself, as the selection's drags and nudges do.
+  bool ownsStep = false;
 };
+
+// The selection box and canvas of the current slot as the view lays them out.
+struct BoxAndCanvas {
+  QRect box;
+  QRect canvas;
+};
+
+BoxAndCanvas Layout(AppState& app) {
+  const ContainerLayout layout = LayoutCurrentContainer(app, QSize(4000, 4000), false);
+  return {layout.Selection, layout.Canvas};
+}
+
+// The first entry of the current slot the transparent colour dialog lets the user mark.
+int MarkableEntry(const AppState& app) {
+  for (int entry = 1; entry < kPaletteSize; ++entry) {
+    if (CanMarkTransparent(app, entry)) return entry;
+  }
+  return -1;
+}
 
 TEST_F(EditHistoryTest, EachEditIsOneStepThatUndoesAndRedoesTheWholeDocument) {
   const QString large = Png(1200, 900);
   const QString small = Png(40, 30);
+  const QString style = games.File(QStringLiteral("history.ysl"));
+  const auto load = [](const QString& path) {
+    return [path](AppState& a, FolderDialogUi& u) {
+      u.pictureFile = path;
+      LoadPictureCommand(a);
+    };
+  };
   const EditRow rows[] = {
       {"clear", EditorMode::Background, TextId::ClearPicture,
-       [](AppState& a, FolderDialogUi&, EditHistoryTest&) { ClearPictureCommand(a); }},
-      {"load", EditorMode::LeftDecoration, TextId::LoadPicture,
-       [&](AppState& a, FolderDialogUi& u, EditHistoryTest&) {
-         u.pictureFile = large;
-         LoadPictureCommand(a);
-       }},
+       [](AppState& a, FolderDialogUi&) { ClearPictureCommand(a); }},
+      {"load", EditorMode::LeftDecoration, TextId::LoadPicture, load(large)},
       // The large picture loaded just before is scaled to its canvas.
       {"fill canvas", EditorMode::LeftDecoration, TextId::FillCanvas,
-       [](AppState& a, FolderDialogUi&, EditHistoryTest&) { FillCanvasCommand(a); }},
-      {"tile", EditorMode::Buttons, TextId::TileSelection,
-       [&](AppState& a, FolderDialogUi& u, EditHistoryTest&) {
-         u.pictureFile = small;
-         LoadPictureCommand(a);
+       [](AppState& a, FolderDialogUi&) { FillCanvasCommand(a); }},
+      {"transparent colour", EditorMode::LeftDecoration, TextId::SetTransparentColour,
+       [](AppState& a, FolderDialogUi&) {
+         ASSERT_TRUE(ToggleTransparentMark(a, MarkableEntry(a)));
+         ConfirmTransparentMarks(a);
        }},
+      {"edit colour palette", EditorMode::LeftDecoration, TextId::EditColourPalette,
+       [](AppState& a, FolderDialogUi&) {
+         PaletteEdit edit(a);
+         edit.AutoChange();
+         edit.Ok();
+       }},
+      // Loading a small texture tiles it.
+      {"tile", EditorMode::Buttons, TextId::LoadPicture, load(small)},
       {"canvas colour", EditorMode::Background, TextId::SetCanvasColour,
-       [](AppState& a, FolderDialogUi& u, EditHistoryTest&) {
+       [](AppState& a, FolderDialogUi& u) {
          u.colourAnswer = PackColour(1, 2, 3);
          SetCanvasColourCommand(a);
        }},
       {"text colours", EditorMode::Background, TextId::ModeButtonText,
-       [](AppState& a, FolderDialogUi& u, EditHistoryTest&) {
+       [](AppState& a, FolderDialogUi& u) {
          u.colourAnswer = PackColour(200, 10, 10);
          u.buttonTextScript = [](ButtonTextColours& colours) {
            colours.PressSwatch(1, Qt::LeftButton);
@@ -103,13 +146,69 @@ TEST_F(EditHistoryTest, EachEditIsOneStepThatUndoesAndRedoesTheWholeDocument) {
          SwitchMode(a, EditorMode::ButtonText);
          u.buttonTextScript = nullptr;
        }},
+      {"load a background", EditorMode::Background, TextId::LoadPicture, load(large)},
+      {"resize by a handle", EditorMode::Background, TextId::ResizeSelection,
+       [](AppState& a, FolderDialogUi&) {
+         BeginSelectionDrag(a);
+         BoxAndCanvas at = Layout(a);
+         ASSERT_TRUE(ResizeSelection(a, 4, at.box, at.canvas, QPoint(-90, -70), QPoint()));
+         ASSERT_TRUE(ResizeSelection(a, 4, at.box, at.canvas, QPoint(-30, -20), QPoint()));
+         EndSelectionDrag(a);
+       },
+       nullptr, true},
+      // Every move of the mouse in one drag is one step.
+      {"move", EditorMode::Background, TextId::MoveSelection,
+       [](AppState& a, FolderDialogUi&) {
+         BeginSelectionDrag(a);
+         for (int k = 1; k <= 3; ++k) {
+           BoxAndCanvas at = Layout(a);
+           ASSERT_TRUE(MoveSelection(a, at.box, at.canvas, QPoint(7, 5), QPoint()));
+         }
+         EndSelectionDrag(a);
+       },
+       nullptr, true},
+      {"pan", EditorMode::Background, TextId::PanSelection,
+       [](AppState& a, FolderDialogUi&) {
+         BeginSelectionDrag(a);
+         QPoint anchor(40, 40);
+         ASSERT_TRUE(PanSelection(a, QPoint(30, 35), anchor));
+         ASSERT_TRUE(PanSelection(a, QPoint(20, 25), anchor));
+         EndSelectionDrag(a);
+       },
+       nullptr, true},
+      {"select all", EditorMode::Background, TextId::SelectAll,
+       [](AppState& a, FolderDialogUi&) { SelectAllCommand(a); }},
+      {"fit canvas", EditorMode::Background, TextId::FitCanvas,
+       [](AppState& a, FolderDialogUi&) { FitCanvasCommand(a); }, load(small)},
+      {"distribute", EditorMode::Background, TextId::DistributeSelection,
+       [](AppState& a, FolderDialogUi&) { DistributeSelectionCommand(a); }, load(small)},
+      {"reload", EditorMode::Background, TextId::ReloadPicture,
+       [](AppState& a, FolderDialogUi&) { ReloadPictureCommand(a); }},
+      // The style holds the large background; the background is cleared before it comes in.
+      {"import style", EditorMode::Background, TextId::ImportStyle,
+       [&style](AppState& a, FolderDialogUi&) { ImportStyle(a, style); },
+       [&](AppState& a, FolderDialogUi& u) {
+         load(large)(a, u);
+         ASSERT_TRUE(RunBlend(a, true));
+         ExportStyle(a, style);
+         ClearPictureCommand(a);
+       }},
   };
   int steps = 0;
   for (const EditRow& row : rows) {
     SCOPED_TRACE(row.name);
     SwitchMode(app, row.mode);
+    if (row.prepare) row.prepare(app, ui);
+    app.History.Clear();
+    ui.messages.clear();
+    steps = 0;
     const QByteArray before = DocumentHash(app);
-    app.History.Record(row.text, [&] { row.edit(app, ui, *this); });
+    if (row.ownsStep) {
+      row.edit(app, ui);
+    } else {
+      app.History.Record(row.text, [&] { row.edit(app, ui); });
+    }
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
     const QByteArray after = DocumentHash(app);
     ASSERT_NE(after, before);
     ASSERT_EQ(app.History.Stack().count(), ++steps);
@@ -123,9 +222,47 @@ TEST_F(EditHistoryTest, EachEditIsOneStepThatUndoesAndRedoesTheWholeDocument) {
     app.History.Redo();
     EXPECT_EQ(DocumentHash(app), after);
   }
-  // A command that changes nothing leaves no step.
+  // A command that changes nothing leaves no step, and neither does a click on the box.
   app.History.Record(TextId::SetCanvasColour, [] {});
+  BeginSelectionDrag(app);
+  EndSelectionDrag(app);
   EXPECT_EQ(app.History.Stack().count(), steps);
+}
+
+// Arrow-key nudges in a row are one step; one after a save starts a new step, and nudging
+// back to where the box was leaves none.
+TEST_F(EditHistoryTest, NudgesInARowMergeIntoOneStep) {
+  SwitchMode(app, EditorMode::Background);
+  ui.pictureFile = Png(40, 30);
+  LoadPictureCommand(app);
+  app.History.Clear();
+  const QByteArray start = DocumentHash(app);
+  for (int k = 0; k < 3; ++k) {
+    BoxAndCanvas at = Layout(app);
+    ASSERT_TRUE(NudgeSelection(app, at.box, at.canvas, 10, 1));
+  }
+  EXPECT_EQ(app.History.Stack().count(), 1);
+  EXPECT_EQ(app.History.Stack().undoText(), app.Language[TextId::MoveSelection]);
+
+  // Saving changes the flags of what was saved, not the pictures.
+  SaveToGame(app);
+  const QByteArray saved = DocumentHash(app);
+  BoxAndCanvas at = Layout(app);
+  ASSERT_TRUE(NudgeSelection(app, at.box, at.canvas, 0, 4));
+  EXPECT_EQ(app.History.Stack().count(), 2);
+  app.History.Undo();
+  EXPECT_EQ(DocumentHash(app), saved);
+  EXPECT_TRUE(app.History.Stack().isClean());
+  app.History.Undo();
+  EXPECT_EQ(DocumentHash(app), start);
+
+  app.History.Clear();
+  at = Layout(app);
+  ASSERT_TRUE(NudgeSelection(app, at.box, at.canvas, 5, 0));
+  at = Layout(app);
+  ASSERT_TRUE(NudgeSelection(app, at.box, at.canvas, -5, 0));
+  EXPECT_EQ(DocumentHash(app), start);
+  EXPECT_EQ(app.History.Stack().count(), 0);
 }
 
 TEST_F(EditHistoryTest, SavingMarksTheCleanPointAndClosingClearsTheHistory) {

@@ -12,9 +12,12 @@
 #include <utility>
 
 #include "GameFixture.h"
+#include "app/EditCommands.h"
+#include "app/GameCommands.h"
 #include "app/PaletteDialogs.h"
 #include "app/PictureCommands.h"
 #include "app/SettingsCommands.h"
+#include "app/ZoomCommands.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "platform/PictureDecoder.h"
@@ -314,6 +317,65 @@ TEST_F(PictureCommandsTest, DecorationOpensTheTransparentDialogUnlessSwitchedOff
   Show(EditorMode::Background);
   LoadPictureCommand(app);
   EXPECT_EQ(ui.transparentDialogs, 1);
+}
+
+// Select All after a blend changes what the game gets: the blend goes out of date, and Save
+// blends the whole picture rather than writing the part selected before. A Select All that
+// changes nothing keeps the blend.
+TEST_F(PictureCommandsTest, SelectAllAfterABlendMarksTheBlendOutOfDate) {
+  Show(EditorMode::Background);
+  const QSize canvas = CanvasPixels();
+  ui.pictureFile = PalettedPng(QStringLiteral("large.png"), canvas.width() * 2,
+                               canvas.height() * 2);
+  LoadPictureCommand(app);
+  PictureSlot& slot = app.Slot(1);
+  slot.SourceWidth = slot.TargetWidth = static_cast<float>(canvas.width() / 2) * kTwipsPerPixelX;
+  slot.SourceHeight = slot.TargetHeight =
+      static_cast<float>(canvas.height() / 2) * kTwipsPerPixelY;
+  ASSERT_TRUE(RunBlend(app, true));
+  const PictureBuffer shrunk = app.Buffer(1 + kWorkingOffset);
+
+  SelectAllCommand(app);
+  EXPECT_TRUE(app.Game.BlendNeeded);
+  SaveToGame(app);
+  EXPECT_FALSE(app.Game.BlendNeeded);
+  EXPECT_NE(ReadDIBPixels(app, 1 + kWorkingOffset),
+            std::vector<std::uint8_t>(shrunk.Bits(), shrunk.Bits() + shrunk.ImageSize()));
+
+  SelectAllCommand(app);
+  EXPECT_FALSE(app.Game.BlendNeeded);
+}
+
+// A load that fails leaves the slot's old picture, which the follow-ups must not touch: a
+// small texture already there is not tiled, a decoration's dialog does not open.
+TEST_F(PictureCommandsTest, FollowUpsRunOnlyAfterASuccessfulLoad) {
+  const QString broken = games.File(QStringLiteral("pictures/broken-follow-up.png"));
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("\x89PNG\r\n\x1a\n garbage", 17));
+  file.close();
+  struct Case {
+    EditorMode mode;
+    int slot;
+    const char* key;
+  };
+  for (const Case& c : {Case{EditorMode::Buttons, 2, "AutoTile"},
+                        Case{EditorMode::LeftDecoration, 4, "AutoSetTransparent"}}) {
+    SCOPED_TRACE(c.key);
+    Show(c.mode);
+    WriteSetting(app, QLatin1String(c.key), QStringLiteral("False"));
+    ui.pictureFile = PalettedPng(QStringLiteral("small.png"), 20, 20);
+    LoadPictureCommand(app);
+    ASSERT_EQ(app.Buffer(c.slot).Width(), 20);
+    const int dialogs = ui.transparentDialogs;
+
+    WriteSetting(app, QLatin1String(c.key), QStringLiteral("True"));
+    ui.pictureFile = broken;
+    LoadPictureCommand(app);
+    EXPECT_TRUE(ShownError(QStringLiteral("modGraphics_LoadDIB")));
+    EXPECT_EQ(app.Buffer(c.slot).Width(), 20);
+    EXPECT_EQ(ui.transparentDialogs, dialogs);
+  }
 }
 
 // The display colour only shows where transparency is: a decoration's real pixels of that

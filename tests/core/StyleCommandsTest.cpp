@@ -12,6 +12,7 @@
 #include "GameFixture.h"
 #include "WriteRefusal.h"
 #include "app/EditCommands.h"
+#include "app/GameCommands.h"
 #include "app/PictureCommands.h"
 #include "app/StyleCommands.h"
 #include "buttons/TextColours.h"
@@ -151,7 +152,8 @@ TEST_P(StyleRoundTripTest, AnImportedStyleSavesWhatTheExportingGameSaves) {
   for (const int n : RoundTripSlots()) {
     EXPECT_TRUE(app.Game.PictureChanged[static_cast<std::size_t>(n)]) << n;
   }
-  EXPECT_FALSE(app.Game.PictureChanged[kPreviewSlot]);
+  // The style's text colours are new to this game and marked for saving.
+  EXPECT_TRUE(app.Game.PictureChanged[kPreviewSlot]);
   SaveToGame(app);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(Bytes(second, QString::fromLatin1(edition.container)), container);
@@ -203,16 +205,22 @@ TEST_F(StyleCommandsTest, AStyleOfTextColoursAloneIs59Bytes) {
   ASSERT_TRUE(CloseGame(app));
   ui.messages.clear();  // closing asked about the unsaved first game
 
-  OpenCopy(kOrnHigh, QStringLiteral("Second"));
+  const QString second = OpenCopy(kOrnHigh, QStringLiteral("Second"));
   ImportStyle(app, style);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(app.BasePalette()[233].Colour, PackColour(200, 201, 202));
   EXPECT_TRUE(app.Game.PreviewActive);
   EXPECT_FALSE(app.Game.BlendNeeded);
-  EXPECT_FALSE(app.Game.PictureChanged[kPreviewSlot]);
   for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
     EXPECT_FALSE(app.Game.SaveNeeded[static_cast<std::size_t>(n)]) << n;
   }
+  // The new colours are marked for saving, and saving takes them into the game.
+  EXPECT_TRUE(app.Game.PictureChanged[kPreviewSlot]);
+  SaveToGame(app);
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_TRUE(CloseGame(app));
+  Open(second, QStringLiteral("High"));
+  EXPECT_EQ(app.BasePalette()[233].Colour, PackColour(200, 201, 202));
 }
 
 TEST_F(StyleCommandsTest, ExportBlendsFirstAndSaysWhenThereIsNothing) {
@@ -440,6 +448,34 @@ TEST_F(StyleCommandsTest, ASmallPictureForASlotTheGameLacksIsPassedOver) {
   EXPECT_TRUE(app.Game.PictureChanged[kButtonsSlot]);
   EXPECT_TRUE(app.Buffer(kRizEzeziLogoSlot).IsEmpty());
   EXPECT_EQ(app.Buffer(kButtonsSlot).At(10, 10), app.Buffer(kButtonsSlot).At(200, 100));
+}
+
+// A slot whose height or width alone is given, and differs from the canvas, is refused before
+// anything changes: such a slot is no picture a style can hold.
+TEST_F(StyleCommandsTest, ASlotSideThatDiffersAloneRefusesTheStyle) {
+  const QSize buttons(240, 139);
+  struct Row {
+    std::string name;
+    QSize background;
+  };
+  const Row rows[] = {
+      {"height 0, another width", QSize(700, 0)},
+      {"no width, another height", QSize(-1, 600)},
+  };
+  OpenCopy(kOrnHigh, QStringLiteral("Game"));
+  ASSERT_EQ(PixelsX(app.Slot(kButtonsSlot).CanvasWidth), buttons.width());
+  const QString path = games.File(QStringLiteral("side.ysl"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteFileReplacing(path, StyleClaiming({{kButtonsSlot, buttons},
+                                            {kBackgroundSlot, row.background}}));
+    ui.messages.clear();
+    const GameSnapshot before(app);
+    ImportStyle(app, path);
+    EXPECT_TRUE(Refused());
+    EXPECT_TRUE(GameSnapshot(app) == before);
+    EXPECT_FALSE(ui.busyShown);
+  }
 }
 
 }  // namespace

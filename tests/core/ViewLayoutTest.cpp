@@ -69,9 +69,19 @@ TEST(LayoutContainer, PlacesCanvasAndBoxAtTheZoomLevel) {
   EXPECT_FALSE(layout.Horizontal.Enabled);
   EXPECT_FALSE(layout.Vertical.Enabled);
   EXPECT_EQ(layout.Offset, QPoint(0, 0));
-  // The target takes the box's whole-pixel place back at 100 %: 62 / 1.5 pixels.
-  EXPECT_FLOAT_EQ(slot.TargetLeft, 450.0f);
-  EXPECT_FLOAT_EQ(slot.TargetTop, static_cast<float>(62 * 15 * 100.0 / 150));
+}
+
+// The box shows at whole pixels of the zoom level; the target stays where the user put it, so
+// showing a slot again and again at 75 % or 50 % never walks a box at an odd pixel.
+TEST(LayoutContainer, LeavesTheStoredTargetAsItIs) {
+  for (const int zoom : {50, 75, 100, 150}) {
+    PictureSlot slot = SlotOf({0, 0, 400, 300}, {31, 41, 50, 80}, {50, 80});
+    const PictureSlot before = slot;
+    for (int k = 0; k < 3; ++k) LayoutContainer(slot, zoom, QSize(1000, 1000), false);
+    EXPECT_TRUE(SamePlacement(slot, before)) << zoom;
+    EXPECT_EQ(slot.TargetLeft, 31.0f * 15) << zoom;
+    EXPECT_EQ(slot.TargetTop, 41.0f * 15) << zoom;
+  }
 }
 
 TEST(LayoutContainer, ScrollsOnlyAnAxisTheCanvasOverflows) {

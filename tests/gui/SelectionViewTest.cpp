@@ -183,6 +183,44 @@ TEST_F(SelectionViewTest, ArrowKeysMoveTheBoxShiftByTen) {
   EXPECT_EQ(app.Slot(4).TargetTop, 51 * 15.0f);
 }
 
+// A drag from press to release is one step of the history, whatever the mouse did on the way;
+// arrow keys in a row are one more. Ctrl+Z takes each back whole.
+TEST_F(SelectionViewTest, ADragAndANudgeRunAreOneStepEach) {
+  auto window = Open(EditorMode::LeftDecoration);
+  SelectionBox* box = Box(*window);
+  const QUndoStack& history = app.History.Stack();
+  ASSERT_EQ(history.count(), 0);
+  {
+    Drag drag(box, QPoint(10, 10));
+    drag.By(5, 7);
+    drag.By(4, 3);
+    EXPECT_EQ(history.count(), 0);
+  }
+  EXPECT_EQ(history.count(), 1);
+  EXPECT_EQ(box->geometry().topLeft(), QPoint(39, 50));
+  EXPECT_EQ(window->Actions()->Get(Action::Undo)->text(),
+            QStringLiteral("&Undo \"Move Selection\""));
+  {
+    Drag drag(box->Handle(4), QPoint(2, 2));
+    drag.By(-10, -20);
+  }
+  EXPECT_EQ(history.count(), 2);
+  EXPECT_EQ(history.undoText(), QStringLiteral("Resize Selection"));
+  for (int i = 0; i < 3; ++i) QTest::keyClick(box, Qt::Key_Right);
+  QTest::keyClick(box, Qt::Key_Up);
+  EXPECT_EQ(history.count(), 3);
+  EXPECT_EQ(box->geometry().topLeft(), QPoint(42, 49));
+
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Box(*window)->geometry().topLeft(), QPoint(39, 50));
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Box(*window)->geometry(), QRect(30, 40, 50, 80));
+  EXPECT_EQ(app.Slot(4).TargetLeft, 30 * 15.0f);
+  EXPECT_EQ(app.Slot(4).TargetWidth, 50 * 15.0f);
+  EXPECT_FALSE(window->Actions()->Get(Action::Undo)->isEnabled());
+}
+
 TEST_F(SelectionViewTest, WheelScrollsShiftWheelScrollsSidewaysCtrlWheelZooms) {
   auto window = Open(EditorMode::Background);
   window->Actions()->Get(ZoomAction(6))->trigger();  // the canvas is 800 x 600
