@@ -71,12 +71,9 @@ bool ButtonTextColours::PressSwatch(int swatch, Qt::MouseButton button) {
   const PackedColour old = SwatchColour(swatch);
   // The ORN lettering uses button shades for all but its second colour: only those are offered.
   if (m_app.Game.Edition != kEditionZar && swatch != 1) {
-    ui.Pause(25);
     const ShadeChoice choice = ui.PickShade(QString::number(old));
-    ui.Pause(25);
     bool number = false;
     const PackedColour picked = choice.SelectedColor.toInt(&number);
-    ui.Pause(25);
     if (!number || picked == old) return false;
     SetSwatch(swatch, picked);
     return true;

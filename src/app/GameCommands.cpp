@@ -172,9 +172,7 @@ void OpenGame(AppState& app) {
   if (!CloseGame(app)) return;
 
   const QString previousFolder = game.GameFolder;
-  app.Ui().Pause(25);
   app.Ui().ShowGameFolderDialog();
-  app.Ui().Pause(25);
   app.Ui().Repaint();
   if (game.GameFolder.isEmpty()) {
     game.GameFolder = previousFolder;
@@ -206,7 +204,6 @@ void OpenGame(AppState& app) {
   }
 
   HideBusy(app);
-  app.Ui().Pause(50);
   app.Ui().Repaint();
   InitGameView(app);
   OfferStyleArgument(app);

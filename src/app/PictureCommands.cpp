@@ -108,10 +108,7 @@ void LoadPictureCommand(AppState& app) {
   const QString folder = PictureFolder(app);
   const QString title = WindowTitle(app.Language, TextId::OpenPictureTitle);
   const QString path = app.Ui().AskOpenFile(title, folder, PictureFileFilters());
-  if (path.isEmpty()) {
-    app.Ui().Pause(50);
-    return;
-  }
+  if (path.isEmpty()) return;
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   if (slash >= 0) {
     const QString chosen = path.left(slash + 1);
@@ -189,9 +186,7 @@ void SetCanvasColourCommand(AppState& app) {
 
   if (slot == kButtonsSlot) {
     const QString old = QString::number(record.CanvasColor);
-    app.Ui().Pause(25);
     const ShadeChoice choice = app.Ui().PickShade(old);
-    app.Ui().Pause(25);
     if (!choice.SelectedColor.isEmpty() && choice.SelectedColor != old) {
       record.CanvasColorIndex = static_cast<std::uint8_t>(choice.PaletteEntry.toInt());
       record.CanvasColor = choice.SelectedColor.toInt();
@@ -223,13 +218,11 @@ void SetCanvasColourCommand(AppState& app) {
 
 void EditColourPaletteCommand(AppState& app) {
   if (!PictureModeShown(app) || app.Game.CurrentSlot == kButtonsSlot) return;
-  app.Ui().Pause(25);
   app.Ui().ShowEditPaletteDialog();
 }
 
 void SetTransparentColourCommand(AppState& app) {
   if (!PictureModeShown(app) || !app.Slot(app.Game.CurrentSlot).TransparencyAllowed) return;
-  app.Ui().Pause(25);
   app.Ui().ShowTransparentColourDialog();
 }
 

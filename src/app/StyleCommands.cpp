@@ -310,10 +310,7 @@ void ExportStyleCommand(AppState& app) {
   const QString path =
       app.Ui().AskSaveFile(CommandTitle(app, TextId::ExportStyle),
                            QDir(folder).filePath(DefaultStyleName(app)), {StyleFilter()}, false);
-  if (path.isEmpty()) {
-    app.Ui().Pause(50);
-    return;
-  }
+  if (path.isEmpty()) return;
   // The older style is replaced only once the new one is complete, never deleted first.
   if (QFileInfo::exists(path) &&
       ShowMessage(app, TextId::OverwriteStyle, MessageStyle::QuestionYesNo) != MessageResult::Yes) {
@@ -326,10 +323,7 @@ void ImportStyleCommand(AppState& app) {
   if (!app.Game.GameOpen) return;
   const QString path = app.Ui().AskOpenFile(CommandTitle(app, TextId::ImportStyle),
                                             StylesFolder(app, false), {StyleFilter()});
-  if (path.isEmpty()) {
-    app.Ui().Pause(50);
-    return;
-  }
+  if (path.isEmpty()) return;
   ImportStyle(app, path);
 }
 

@@ -175,9 +175,7 @@ void SwitchMode(AppState& app, EditorMode mode) {
     ShowPictureMode(app, n);
   } else if (mode == EditorMode::ButtonText) {
     PressMode(app, EditorMode::ButtonText);
-    app.Ui().Pause(25);
     ButtonTextColoursCommand(app);
-    app.Ui().Pause(25);
     app.Commands.ModeAt(EditorMode::ButtonText).ButtonPressed = false;
     if (game.CurrentSlot == kPreviewSlot) {
       ShowPreview(app);

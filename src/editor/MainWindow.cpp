@@ -4,11 +4,9 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -338,7 +336,7 @@ void MainWindow::ShowBusy(const QString& text) {
     m_viewHiddenByBusy = true;
   }
   m_view->Busy()->ShowText(text);
-  Pause(50);
+  // Painted once, now: the long work that follows runs no event loop.
   Repaint();
 }
 
@@ -359,7 +357,6 @@ void MainWindow::HideBusy() {
   }
   m_focusInViewBeforeBusy = false;
   m_view->Busy()->RestoreCursor();
-  Pause(50);
   Repaint();
 }
 
@@ -389,15 +386,6 @@ void MainWindow::ShowStatusMessage(const QString& text) {
 }
 
 void MainWindow::Beep() { QApplication::beep(); }
-
-void MainWindow::Pause(int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < milliseconds) {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QThread::msleep(5);
-  }
-}
 
 void MainWindow::ShowGameFolderDialog() {
   GameFolderDialog dialog(m_app, this);
@@ -460,7 +448,6 @@ ShadeChoice MainWindow::PickShade(const QString& selectedColor) {
 
 void MainWindow::ShowAboutDialog() {
   AboutDialog dialog(m_app, this);
-  Pause(50);
   dialog.exec();
 }
 
@@ -470,7 +457,6 @@ bool MainWindow::OpenAddress(const QString& address) {
 
 void MainWindow::ShowSettingsDialog() {
   SettingsDialog dialog(m_app, this);
-  Pause(25);
   dialog.exec();
 }
 

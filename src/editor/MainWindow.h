@@ -36,7 +36,6 @@ class MainWindow : public QMainWindow, public UserInterface {
   void ShowStatusMessage(const QString& text) override;
   void Repaint() override;
   void Beep() override;
-  void Pause(int milliseconds) override;
   void ShowGameFolderDialog() override;
   void ShowButtonTextDialog(ButtonTextColours& colours) override;
   QString AskOpenFile(const QString& title, const QString& folder,

@@ -1,6 +1,6 @@
 #pragma once
 // What the file and picture operations tell the user while they run: message boxes and their
-// answers, the busy text, repaints, the beep and short pauses. The main window supplies it;
+// answers, the busy text, repaints and the beep. The main window supplies it;
 // tests script it. The window's own wishes (redrawing the view, dialogs) come on top of this
 // in the command layer.
 
@@ -39,8 +39,6 @@ class UserFeedback {
   virtual void HideBusy() = 0;
   virtual void Repaint() {}
   virtual void Beep() {}
-  // Lets the screen repaint before a blocking step.
-  virtual void Pause(int milliseconds) { (void)milliseconds; }
 };
 
 }  // namespace qor

@@ -530,7 +530,7 @@ TEST_F(MainWindowTest, ACommandsCommandReachesTheCore) {
   EXPECT_EQ(window->View()->Surface()->Picture().size(), QSize(155, 249));
 }
 
-TEST_F(MainWindowTest, AResizeWhileACommandPausesWaitsForTheCommand) {
+TEST_F(MainWindowTest, AResizeDuringACommandsDialogWaitsForTheCommand) {
   auto window = ShowWindow();
   test::OpenFakeGame(app, QStringLiteral("ORN"));
   test::SizeViewTo(*window, QSize(560, 320));
@@ -539,7 +539,7 @@ TEST_F(MainWindowTest, AResizeWhileACommandPausesWaitsForTheCommand) {
   window->View()->VerticalBar()->setValue(40);
   ASSERT_FLOAT_EQ(app.Slot(4).ScrollY, -600.0f);
 
-  // The button text mode pauses around its dialog; a resize arrives during the pause.
+  // A resize arrives while the button text mode's dialog is open.
   float duringCommand = 0;
   QTimer::singleShot(0, window.get(), [&] {
     window->resize(window->size() + QSize(40, 30));
