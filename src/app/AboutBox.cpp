@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Language.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/Twips.h"
 
 namespace qor {

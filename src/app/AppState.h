@@ -42,10 +42,7 @@ class AppState : public Model {
   QString StyleToOffer;
 
   UserInterface& Ui() { return m_ui ? *m_ui : m_silent; }
-  void SetUserInterface(UserInterface* ui) {
-    m_ui = ui;
-    SetFeedback(ui);
-  }
+  void SetUserInterface(UserInterface* ui) { m_ui = ui; }
 
  private:
   UserInterface* m_ui = nullptr;

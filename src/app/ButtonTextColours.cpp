@@ -7,7 +7,7 @@
 #include "app/WindowState.h"
 #include "buttons/TextTemplate.h"
 #include "engine/PictureBuffers.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/DibBlit.h"
 #include "platform/Twips.h"
 

@@ -12,7 +12,7 @@
 #include "app/Language.h"
 #include "app/Settings.h"
 #include "app/StyleCommands.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/GamePath.h"
 #include "platform/QorError.h"
 #include "style/StyleFile.h"

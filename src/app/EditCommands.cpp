@@ -4,7 +4,7 @@
 #include "engine/Blend.h"
 #include "engine/Colours.h"
 #include "engine/ResizeTile.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 
 namespace qor {
 namespace {

@@ -15,7 +15,7 @@
 #include "gamefiles/PaletteFile.h"
 #include "gamefiles/SpriteContainer.h"
 #include "gamefiles/StateFile.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/GamePath.h"
 
 namespace qor {

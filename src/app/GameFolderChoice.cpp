@@ -11,7 +11,7 @@
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/GameFolder.h"
 #include "gamefiles/StateFile.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/GamePath.h"
 
 namespace qor {

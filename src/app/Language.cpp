@@ -5,7 +5,7 @@
 #include "app/Settings.h"
 #include "model/BuiltinTexts.h"
 #include "model/LanguageFile.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
 

@@ -11,7 +11,7 @@
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
 #include "gamefiles/SpriteContainer.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/PictureDecoder.h"
 
 namespace qor {

@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 #include "app/Language.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/DibBlit.h"
 #include "platform/FileCopy.h"
 

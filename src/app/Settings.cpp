@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "model/BuiltinTexts.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/IniFile.h"
 #include "platform/QorError.h"
 

@@ -13,7 +13,7 @@
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
 #include "gamefiles/GameFiles.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileCopy.h"
 #include "platform/Twips.h"

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/UserFeedback.h"
 #include "model/SlotPalette.h"
-#include "model/UserFeedback.h"
 
 namespace qor {
 

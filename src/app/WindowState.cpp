@@ -9,7 +9,7 @@
 #include "app/Language.h"
 #include "buttons/MenuPreview.h"
 #include "engine/Colours.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 
 namespace qor {
 namespace {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "model/UserFeedback.h"
+#include "app/UserFeedback.h"
 
 namespace qor {
 

@@ -13,7 +13,7 @@
 #include "gamefiles/PaletteFile.h"
 #include "gamefiles/SpriteContainer.h"
 #include "gamefiles/StateFile.h"
-#include "model/Messages.h"
+#include "model/TrappedErrors.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileCopy.h"
 #include "platform/GamePath.h"
@@ -301,7 +301,7 @@ void WriteStyleToGame(Model& model) {
     QByteArray pixels;
     // A picture that does not fit its entry, or names none, is refused with its error box; it
     // stays unsaved in the editor and the others are saved.
-    if (!Trapped(model, QStringLiteral("modGraphics_SaveImage"),
+    if (!TrapError(model, QStringLiteral("modGraphics_SaveImage"),
                  [&] { pixels = EntryPixels(model, n); })) {
       failed[i] = true;
       continue;

@@ -6,7 +6,7 @@
 
 #include "buttons/TextColours.h"
 #include "engine/Colours.h"
-#include "model/Messages.h"
+#include "model/TrappedErrors.h"
 #include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
 
@@ -103,7 +103,7 @@ bool ReadPalette(Model& model, PackedColour displayTransparent) {
   if (path.isEmpty()) return false;
 
   bool read = false;
-  Trapped(model, QStringLiteral("modPalette_ReadPalette"), [&] {
+  TrapError(model, QStringLiteral("modPalette_ReadPalette"), [&] {
     QByteArray head;
     {
       BinaryFile file(path, BinaryFile::Mode::Read);
@@ -117,7 +117,7 @@ bool ReadPalette(Model& model, PackedColour displayTransparent) {
 
 bool ReadPalette(Model& model, QByteArrayView bytes, PackedColour displayTransparent) {
   bool read = false;
-  Trapped(model, QStringLiteral("modPalette_ReadPalette"),
+  TrapError(model, QStringLiteral("modPalette_ReadPalette"),
           [&] { read = TakePalette(model, bytes, displayTransparent); });
   return read;
 }
@@ -140,7 +140,7 @@ bool SavePalette(Model& model) {
   if (path.isEmpty()) return false;
 
   bool saved = false;
-  Trapped(model, QStringLiteral("modPalette_SavePalette"), [&] {
+  TrapError(model, QStringLiteral("modPalette_SavePalette"), [&] {
     BinaryFile file(path, BinaryFile::Mode::Update);
     // Writing past the end would grow a file the game expects at its own size.
     if (file.Length() < kColourMapEnd) {

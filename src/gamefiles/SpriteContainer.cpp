@@ -9,7 +9,7 @@
 
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
-#include "model/Messages.h"
+#include "model/TrappedErrors.h"
 #include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
 
@@ -173,7 +173,7 @@ bool PopulateGraphics(Model& model) {
   if (!FileExists(path)) return false;
 
   bool populated = false;
-  Trapped(model, QStringLiteral("modImages_PopulateGraphics"), [&] {
+  TrapError(model, QStringLiteral("modImages_PopulateGraphics"), [&] {
     std::optional<std::vector<RxEntry>> index = ReadContainerIndex(path);
     if (!index) return;
     model.Game.ContainerIndex = std::move(*index);
@@ -198,25 +198,25 @@ void SetupSlot(Model& model, int slot, int entry) {
 }
 
 bool RestoreImage(Model& model, int slot) {
-  return Trapped(model, QStringLiteral("modImages_RestoreImage"), [&] {
+  return TrapError(model, QStringLiteral("modImages_RestoreImage"), [&] {
     BinaryFile container(model.Game.ContainerPath, BinaryFile::Mode::Read);
     ReadEntry(model, slot, container);
   });
 }
 
 bool RestoreImage(Model& model, int slot, BinaryFile& container) {
-  return Trapped(model, QStringLiteral("modImages_RestoreImage"),
+  return TrapError(model, QStringLiteral("modImages_RestoreImage"),
                  [&] { ReadEntry(model, slot, container); });
 }
 
 bool RestoreImage(Model& model, int slot, QByteArrayView container) {
   ContainerBytes bytes(container);
-  return Trapped(model, QStringLiteral("modImages_RestoreImage"),
+  return TrapError(model, QStringLiteral("modImages_RestoreImage"),
                  [&] { ReadEntry(model, slot, bytes); });
 }
 
 bool SaveImage(Model& model, int slot) {
-  return Trapped(model, QStringLiteral("modGraphics_SaveImage"), [&] {
+  return TrapError(model, QStringLiteral("modGraphics_SaveImage"), [&] {
     BinaryFile container(model.Game.ContainerPath, BinaryFile::Mode::Update);
     WriteEntry(model, slot, container);
     container.Sync();

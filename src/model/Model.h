@@ -6,16 +6,23 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "model/GameState.h"
 #include "model/LanguageTable.h"
 #include "model/SlotPalette.h"
-#include "model/UserFeedback.h"
 #include "platform/Dib.h"
+#include "platform/QorError.h"
 
 namespace qor {
 
 using PictureBuffer = Dib;
+
+// A failure an operation trapped and went past: what failed, and the procedure it failed in.
+struct TrappedError {
+  QorError Error;
+  QString CodeSource;
+};
 
 class Model {
  public:
@@ -46,21 +53,8 @@ class Model {
   SlotPalette& FinalPalette() { return Palettes[kPreviewSlot]; }
   const SlotPalette& FinalPalette() const { return Palettes[kPreviewSlot]; }
 
-  // Whoever shows messages and the busy text; silent until a window or a test attaches.
-  UserFeedback& Feedback() { return m_feedback ? *m_feedback : m_silent; }
-  void SetFeedback(UserFeedback* feedback) { m_feedback = feedback; }
-
- private:
-  // Answers every question with OK and shows nothing.
-  class Silent final : public UserFeedback {
-   public:
-    MessageResult ShowMessage(const QString&, MessageStyle) override { return MessageResult::Ok; }
-    void ShowBusy(const QString&) override {}
-    void HideBusy() override {}
-  };
-
-  UserFeedback* m_feedback = nullptr;
-  Silent m_silent;
+  // Failures trapped below the command layer, oldest first; the command shows them.
+  std::vector<TrappedError> Errors;
 };
 
 }  // namespace qor

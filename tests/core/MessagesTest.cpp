@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "model/BuiltinTexts.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "support/ScriptedUi.h"
 
 namespace qor {

@@ -8,7 +8,6 @@
 #include "engine/PaletteTables.h"
 #include "gamefiles/PaletteFile.h"
 #include "samplegen/GameFiles.h"
-#include "support/ScriptedUi.h"
 
 namespace qor {
 namespace {
@@ -39,7 +38,6 @@ class PaletteFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    model.SetFeedback(&ui);
     model.Game.GameFolder = folder.path() + QLatin1Char('/');
     model.Game.Edition = kEditionZar;
   }
@@ -51,7 +49,6 @@ class PaletteFileTest : public ::testing::Test {
   }
 
   QTemporaryDir folder;
-  test::ScriptedUi ui;
   Model model;
 };
 
@@ -102,7 +99,7 @@ TEST_F(PaletteFileTest, RefusesFilesThatDoNotHaveTheLayout) {
     model.BasePalette()[100].SetColour(PackColour(1, 2, 3));
     Write(QStringLiteral("data/gfx/setup.bbm"), c.bytes());
     EXPECT_EQ(ReadPalette(model, kDefaultDisplayTransparent), c.accepted) << c.name;
-    EXPECT_TRUE(ui.messages.empty()) << c.name;
+    EXPECT_TRUE(model.Errors.empty()) << c.name;
     const PackedColour expected = c.accepted ? PackColour(100, 155, 77) : PackColour(1, 2, 3);
     EXPECT_EQ(model.BasePalette()[100].Colour, expected) << c.name;
   }
@@ -112,7 +109,7 @@ TEST_F(PaletteFileTest, NoPaletteFileIsRefusedSilently) {
   Write(QStringLiteral("data/gfx/setup.bmp"), BuildPaletteFile(FileColours()));
   EXPECT_FALSE(ReadPalette(model, kDefaultDisplayTransparent));
   EXPECT_FALSE(SavePalette(model));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(model.Errors.empty());
 }
 
 TEST_F(PaletteFileTest, ReadsTheColourMapAndMarksTheEntries) {
@@ -126,7 +123,7 @@ TEST_F(PaletteFileTest, ReadsTheColourMapAndMarksTheEntries) {
   Write(QStringLiteral("Data/GFX/SETUP.BBM"), BuildPaletteFile(colours, "ILBM"));
   model.Game.FirstOpen = true;
   ASSERT_TRUE(ReadPalette(model, kDefaultDisplayTransparent));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(model.Errors.empty());
 
   const SlotPalette& base = model.BasePalette();
   const SlotPalette& file = model.Game.FilePalette;
@@ -222,7 +219,7 @@ TEST_F(PaletteFileTest, SaveChangesOnlyTheColourMapAndKeepsTheFilesSystemColours
   finalPalette = model.BasePalette();
   for (int i = 0; i < kPaletteSize; ++i) finalPalette[i].SetColour(PackColour(i, 3, 200));
   EXPECT_TRUE(SavePalette(model));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(model.Errors.empty());
 
   const QByteArray after = ReadAll(path);
   ASSERT_EQ(after.size(), before.size());
@@ -261,8 +258,8 @@ TEST_F(PaletteFileTest, SaveRefusesAFileTooShortForTheColourMap) {
   const QString path = Write(QStringLiteral("data/gfx/setup.lbm"), shortFile);
   EXPECT_FALSE(SavePalette(model));
   EXPECT_EQ(ReadAll(path), shortFile);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("modPalette_SavePalette")));
+  ASSERT_EQ(model.Errors.size(), 1u);
+  EXPECT_TRUE(model.Errors[0].CodeSource == QStringLiteral("modPalette_SavePalette"));
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 
 #include "engine/PictureBuffers.h"
 #include "gamefiles/SpriteContainer.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 #include "samplegen/GameFiles.h"
-#include "support/ScriptedUi.h"
 #include "support/TempGame.h"
 
 namespace qor {
@@ -29,7 +28,6 @@ ContainerEntry Absent() { return ContainerEntry{false, 0, 0, 0, 0, {}}; }
 class SpriteContainerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    model.SetFeedback(&ui);
     model.Game.ContainerPath = folder.File(QStringLiteral("guimain.rx"));
     for (int k = 0; k < kPaletteSize; ++k) {
       model.BasePalette()[k].SetRgb(static_cast<std::uint8_t>(k), 0, 0);
@@ -49,7 +47,6 @@ class SpriteContainerTest : public ::testing::Test {
   }
 
   test::TempFolder folder;
-  test::ScriptedUi ui;
   Model model;
 };
 
@@ -63,7 +60,7 @@ TEST_F(SpriteContainerTest, AbsentEntriesTakeNoSpace) {
   EXPECT_EQ(second.Height, 2);
   EXPECT_EQ(second.Value1, 11);
   EXPECT_EQ(second.Value2, -22);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(model.Errors.empty());
 }
 
 // Malformed containers are refused without a message of their own: opening reports them.
@@ -99,11 +96,11 @@ TEST_F(SpriteContainerTest, MalformedIndexesAreRefusedSilently) {
     EXPECT_FALSE(PopulateGraphics(model)) << c.name;
     EXPECT_TRUE(model.Game.ContainerIndex.empty()) << c.name;
   }
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(model.Errors.empty());
 
   QFile::remove(model.Game.ContainerPath);
   EXPECT_FALSE(PopulateGraphics(model));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(model.Errors.empty());
 }
 
 // A count equal to the file length passes the size check; such a file has room for no
@@ -113,14 +110,13 @@ TEST_F(SpriteContainerTest, CountEqualToTheFileLengthPassesTheSizeCheck) {
   qToLittleEndian<std::int32_t>(12, bytes.data());
   Write(bytes);
   EXPECT_FALSE(PopulateGraphics(model));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("modImages_PopulateGraphics")));
-  EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
+  ASSERT_EQ(model.Errors.size(), 1u);
+  EXPECT_TRUE(model.Errors[0].CodeSource == QStringLiteral("modImages_PopulateGraphics"));
 
   qToLittleEndian<std::int32_t>(13, bytes.data());
   Write(bytes);
   EXPECT_FALSE(PopulateGraphics(model));
-  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(model.Errors.size(), 1u);
 }
 
 TEST_F(SpriteContainerTest, SetupSlotTakesTheEntrySizeInTwips) {
@@ -278,8 +274,8 @@ TEST_F(SpriteContainerTest, SavingAPictureOfAnotherSizeWritesNothing) {
   model.Buffer(4) = CreateDIB(model, 6, 4, 8, -1);
   EXPECT_FALSE(SaveImage(model, 4));
   EXPECT_EQ(Container(), before);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("modGraphics_SaveImage")));
+  ASSERT_EQ(model.Errors.size(), 1u);
+  EXPECT_TRUE(model.Errors[0].CodeSource == QStringLiteral("modGraphics_SaveImage"));
 }
 
 TEST_F(SpriteContainerTest, ReadFailuresAreReportedAndTheCallerGoesOn) {
@@ -288,9 +284,9 @@ TEST_F(SpriteContainerTest, ReadFailuresAreReportedAndTheCallerGoesOn) {
   SetupSlot(model, 4, 0);
   QFile::remove(model.Game.ContainerPath);
   EXPECT_FALSE(RestoreImage(model, 4));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("53")));
-  EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("modImages_RestoreImage")));
+  ASSERT_EQ(model.Errors.size(), 1u);
+  EXPECT_TRUE(model.Errors[0].Error.Number() == 53);
+  EXPECT_TRUE(model.Errors[0].CodeSource == QStringLiteral("modImages_RestoreImage"));
 }
 
 }  // namespace

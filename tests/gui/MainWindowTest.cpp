@@ -19,7 +19,7 @@
 #include "app/Placement.h"
 #include "app/Settings.h"
 #include "gui/WindowTestSupport.h"
-#include "model/Messages.h"
+#include "app/Messages.h"
 
 namespace qor {
 namespace {

@@ -1,15 +1,18 @@
-#include "model/Messages.h"
+#include "app/Messages.h"
+
+#include "app/AppState.h"
 
 #include <QStringList>
 
 namespace qor {
 
-MessageResult ShowMessage(Model& model, const QString& text, MessageStyle style) {
-  return model.Feedback().ShowMessage(text, style);
+MessageResult ShowMessage(AppState& app, const QString& text, MessageStyle style) {
+  ShowTrappedErrors(app);
+  return app.Ui().ShowMessage(text, style);
 }
 
-MessageResult ShowMessage(Model& model, TextId text, MessageStyle style) {
-  return ShowMessage(model, model.Language[text], style);
+MessageResult ShowMessage(AppState& app, TextId text, MessageStyle style) {
+  return ShowMessage(app, app.Language[text], style);
 }
 
 QString ErrorText(const LanguageTable& language, const QorError& error, const QString& codeSource) {
@@ -43,13 +46,29 @@ QString ErrorText(const LanguageTable& language, const QorError& error, const QS
   return lines.join(QStringLiteral("\r\n"));
 }
 
-void ReportError(Model& model, const QorError& error, const QString& codeSource) {
-  model.Feedback().ShowMessage(ErrorText(model.Language, error, codeSource),
-                               MessageStyle::Critical);
+void ReportError(AppState& app, const QorError& error, const QString& codeSource) {
+  ShowTrappedErrors(app);
+  app.Ui().ShowMessage(ErrorText(app.Language, error, codeSource), MessageStyle::Critical);
 }
 
-void ShowBusy(Model& model, TextId text) { model.Feedback().ShowBusy(model.Language[text]); }
+void ShowTrappedErrors(AppState& app) {
+  // Taken first: a box's own event loop may run a command that traps more.
+  while (!app.Errors.empty()) {
+    const TrappedError trapped = app.Errors.front();
+    app.Errors.erase(app.Errors.begin());
+    app.Ui().ShowMessage(ErrorText(app.Language, trapped.Error, trapped.CodeSource),
+                         MessageStyle::Critical);
+  }
+}
 
-void HideBusy(Model& model) { model.Feedback().HideBusy(); }
+void ShowBusy(AppState& app, TextId text) {
+  ShowTrappedErrors(app);
+  app.Ui().ShowBusy(app.Language[text]);
+}
+
+void HideBusy(AppState& app) {
+  ShowTrappedErrors(app);
+  app.Ui().HideBusy();
+}
 
 }  // namespace qor
