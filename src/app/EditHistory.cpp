@@ -175,8 +175,12 @@ constexpr int kMergeableId = 1;
 class EditStep : public QUndoCommand {
  public:
   EditStep(AppState& app, const QString& text, std::shared_ptr<const StepData> data,
-           bool mergeable)
-      : QUndoCommand(text), m_app(app), m_data(std::move(data)), m_mergeable(mergeable) {}
+           bool mergeable, const bool& awayFromSave)
+      : QUndoCommand(text),
+        m_app(app),
+        m_data(std::move(data)),
+        m_mergeable(mergeable),
+        m_awayFromSave(awayFromSave) {}
 
   const std::shared_ptr<const StepData>& Data() const { return m_data; }
   bool Mergeable() const { return m_mergeable; }
@@ -207,13 +211,29 @@ class EditStep : public QUndoCommand {
     const auto i = static_cast<std::size_t>(side);
     for (const SlotState& slot : slots) Restore(m_app, slot);
     if (m_data->BaseChanged) m_app.BasePalette() = m_data->Base[i];
-    SetFlags(m_app.Game, m_data->Flags[i]);
+    GameState& game = m_app.Game;
+    SetFlags(game, m_data->Flags[i]);
+    if (m_awayFromSave) {
+      // The game holds what was saved, not this: like any edit, the picture is the user's now.
+      for (const SlotState& slot : slots) {
+        const auto n = static_cast<std::size_t>(slot.Slot);
+        game.PictureChanged[n] = true;
+        game.FromGame[n] = false;
+        game.ReloadAllowed[n] = true;
+        game.PictureChanged[0] = true;
+      }
+      if (m_data->BaseChanged) {
+        game.PictureChanged[kTextColoursFlag] = true;
+        game.PictureChanged[0] = true;
+      }
+    }
     ShowUndoneEdit(m_app, slots.empty() ? 0 : slots.front().Slot);
   }
 
   AppState& m_app;
   std::shared_ptr<const StepData> m_data;
   bool m_mergeable = false;
+  const bool& m_awayFromSave;
   bool m_pushed = true;
 };
 
@@ -255,6 +275,21 @@ void EditHistory::End() {
 void EditHistory::Clear() {
   m_pending.reset();
   m_stack.clear();
+  m_saved = false;
+}
+
+void EditHistory::Step(bool forward) {
+  End();
+  const int index = m_stack.index();
+  if (forward ? !m_stack.canRedo() : !m_stack.canUndo()) return;
+  const int landing = forward ? index + 1 : index - 1;
+  m_awayFromSave = m_saved && landing != m_stack.cleanIndex();
+  if (forward) {
+    m_stack.redo();
+  } else {
+    m_stack.undo();
+  }
+  m_awayFromSave = false;
 }
 
 void EditHistory::Push(TextId name, DocumentState before, bool mergeable) {
@@ -263,7 +298,7 @@ void EditHistory::Push(TextId name, DocumentState before, bool mergeable) {
   if (data->Empty()) return;
   QString text = m_app.Language[name];
   text.remove(QLatin1Char('&'));
-  m_stack.push(new EditStep(m_app, text, std::move(data), mergeable));
+  m_stack.push(new EditStep(m_app, text, std::move(data), mergeable, m_awayFromSave));
   KeepWithinLimit();
 }
 
@@ -307,7 +342,8 @@ void EditHistory::KeepWithinLimit() {
   m_stack.clear();
   if (clean >= 0 && clean - drop == 0) m_stack.setClean();
   for (std::size_t k = 0; k < kept.size(); ++k) {
-    m_stack.push(new EditStep(m_app, kept[k].text, kept[k].data, kept[k].mergeable));
+    m_stack.push(
+        new EditStep(m_app, kept[k].text, kept[k].data, kept[k].mergeable, m_awayFromSave));
     if (clean >= 0 && clean - drop == static_cast<int>(k) + 1) m_stack.setClean();
   }
   if (clean >= 0 && clean < drop) m_stack.resetClean();

@@ -39,18 +39,15 @@ class EditHistory {
 
   QUndoStack& Stack() { return m_stack; }
   const QUndoStack& Stack() const { return m_stack; }
-  void Undo() {
-    End();
-    m_stack.undo();
-  }
-  void Redo() {
-    End();
-    m_stack.redo();
-  }
+  // Undoing or redoing past a save leaves the pictures the step touched unlike the game's: they
+  // are marked changed, so the next save writes them.
+  void Undo() { Step(false); }
+  void Redo() { Step(true); }
   void Clear();
   void MarkSaved() {
     End();
     m_stack.setClean();
+    m_saved = true;
   }
 
   // What the steps hold, pictures counted by their bytes; past the limit (256 MB unless set)
@@ -60,12 +57,17 @@ class EditHistory {
 
  private:
   void Push(TextId name, DocumentState before, bool mergeable);
+  void Step(bool forward);
   void KeepWithinLimit();
 
   AppState& m_app;
   QUndoStack m_stack;
   std::unique_ptr<DocumentState> m_pending;
   TextId m_pendingName = TextId::Undo;
+  // Whether the game was saved since the history began, and whether the step being undone or
+  // redone lands away from that save.
+  bool m_saved = false;
+  bool m_awayFromSave = false;
   std::size_t m_limit = std::size_t{256} * 1024 * 1024;
 };
 

@@ -280,6 +280,39 @@ TEST_F(EditHistoryTest, SavingMarksTheCleanPointAndClosingClearsTheHistory) {
   EXPECT_EQ(app.History.Stack().count(), 0);
 }
 
+// Undoing past a save leaves the editor unlike the game: the undone picture is marked changed,
+// and the next save puts it back into the game.
+TEST_F(EditHistoryTest, AnEditUndoneAfterASaveIsSavedAgain) {
+  SwitchMode(app, EditorMode::Background);
+  const auto colours = [this] {
+    std::vector<PackedColour> shown;
+    const PictureBuffer& picture = app.Buffer(kBackgroundSlot);
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x)
+        shown.push_back(app.Palette(kBackgroundSlot)[picture.At(x, y)].Colour);
+    }
+    return shown;
+  };
+  const std::vector<PackedColour> original = colours();
+  ui.pictureFile = Png(300, 200);
+  app.History.Record(TextId::LoadPicture, [&] { LoadPictureCommand(app); });
+  SaveToGame(app);
+  app.History.Undo();
+  EXPECT_EQ(colours(), original);
+  EXPECT_TRUE(app.Game.PictureChanged[kBackgroundSlot]);
+  ui.messages.clear();
+  SaveToGame(app);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(app.History.Stack().isClean());
+
+  const QString folder = app.Game.GameFolder;
+  ASSERT_TRUE(CloseGame(app));
+  Open(folder);
+  ASSERT_TRUE(app.Game.GameOpen);
+  SwitchMode(app, EditorMode::Background);
+  EXPECT_EQ(colours(), original);
+}
+
 // Past the limit the oldest steps go; the newer ones still undo to what they changed.
 TEST_F(EditHistoryTest, TheOldestStepsGoPastTheLimit) {
   SwitchMode(app, EditorMode::Background);
