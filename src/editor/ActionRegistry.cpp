@@ -337,10 +337,14 @@ void ActionRegistry::BindStates() {
   const auto named = [](const QString& item, const QString& edit) {
     return edit.isEmpty() ? item : item + QStringLiteral(" \"") + edit + QLatin1Char('"');
   };
-  Get(Action::Undo)->setEnabled(history.canUndo());
-  Get(Action::Undo)->setText(named(language[TextId::Undo], history.undoText()));
-  Get(Action::Redo)->setEnabled(history.canRedo());
-  Get(Action::Redo)->setText(named(language[TextId::Redo], history.redoText()));
+  const auto bindStep = [&](Action action, TextId item, bool can, const QString& edit) {
+    QAction* step = Get(action);
+    step->setEnabled(can);
+    step->setText(named(language[item], edit));
+    step->setToolTip(WithoutMnemonics(step->text()));
+  };
+  bindStep(Action::Undo, TextId::Undo, history.canUndo(), history.undoText());
+  bindStep(Action::Redo, TextId::Redo, history.canRedo(), history.redoText());
   m_toolsBar->setEnabled(commands.BarsEnabled);
   m_modeBar->setEnabled(commands.BarsEnabled);
   for (int n = 1; n <= kModeCount; ++n) {

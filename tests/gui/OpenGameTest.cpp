@@ -304,10 +304,14 @@ TEST_F(OpenGameTest, UndoAndRedoALoadedPictureWithTheKeys) {
   ASSERT_NE(loaded, before);
   EXPECT_TRUE(undo->isEnabled());
   EXPECT_EQ(undo->text(), QStringLiteral("&Undo \"Load Picture from file\""));
+  EXPECT_EQ(undo->toolTip(), QStringLiteral("Undo \"Load Picture from file\""));
+  EXPECT_TRUE(window->isWindowModified());
 
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(slotBytes(), before);
   EXPECT_FALSE(undo->isEnabled());
+  // Back at the opening's clean point: nothing is unsaved.
+  EXPECT_FALSE(window->isWindowModified());
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(slotBytes(), loaded);
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
