@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "app/EditCommands.h"
+#include "app/Messages.h"
 #include "app/WindowState.h"
 #include "buttons/TextTemplate.h"
 #include "engine/PictureBuffers.h"
-#include "app/Messages.h"
 #include "platform/DibBlit.h"
 #include "platform/Twips.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "app/Language.h"
+#include "app/Messages.h"
 #include "app/Settings.h"
 #include "app/StyleCommands.h"
-#include "app/Messages.h"
 #include "platform/GamePath.h"
 #include "platform/QorError.h"
 #include "style/StyleFile.h"

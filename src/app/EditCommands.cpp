@@ -1,10 +1,10 @@
 #include "app/EditCommands.h"
 
+#include "app/Messages.h"
 #include "app/WindowState.h"
 #include "engine/Blend.h"
 #include "engine/Colours.h"
 #include "engine/ResizeTile.h"
-#include "app/Messages.h"
 
 namespace qor {
 namespace {

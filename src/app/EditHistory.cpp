@@ -244,13 +244,19 @@ EditHistory::EditHistory(AppState& app) : m_app(app) {}
 EditHistory::~EditHistory() = default;
 
 void EditHistory::Record(TextId name, const std::function<void()>& edit, bool mergeable) {
+  if (m_recording > 0) {
+    edit();
+    return;
+  }
   End();
   if (!m_app.Game.GameOpen) {
     edit();
     return;
   }
   DocumentState before = CaptureAll(m_app);
+  ++m_recording;
   edit();
+  --m_recording;
   Push(name, std::move(before), mergeable);
 }
 
@@ -347,6 +353,37 @@ void EditHistory::KeepWithinLimit() {
     if (clean >= 0 && clean - drop == static_cast<int>(k) + 1) m_stack.setClean();
   }
   if (clean >= 0 && clean < drop) m_stack.resetClean();
+}
+
+std::optional<TextId> HistoryStepOf(Action action) {
+  switch (action) {
+    case Action::ImportStyle:
+      return TextId::ImportStyle;
+    case Action::LoadPicture:
+      return TextId::LoadPicture;
+    case Action::ReloadPicture:
+      return TextId::ReloadPicture;
+    case Action::ClearPicture:
+      return TextId::ClearPicture;
+    case Action::SetCanvasColour:
+      return TextId::SetCanvasColour;
+    case Action::EditColourPalette:
+      return TextId::EditColourPalette;
+    case Action::SetTransparentColour:
+      return TextId::SetTransparentColour;
+    case Action::FillCanvas:
+      return TextId::FillCanvas;
+    case Action::FitCanvas:
+      return TextId::FitCanvas;
+    case Action::TileSelection:
+      return TextId::TileSelection;
+    case Action::DistributeSelection:
+      return TextId::DistributeSelection;
+    case Action::SelectAll:
+      return TextId::SelectAll;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace qor

@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+#include <optional>
+
+#include "app/CommandStates.h"
 #include "model/Model.h"
 #include "model/TextId.h"
 
@@ -27,7 +30,7 @@ class EditHistory {
 
   // Runs edit as one step named by the language table's text; a run that changes nothing
   // leaves no step. A mergeable step run right after another is one step with it, as arrow
-  // key nudges in a row are.
+  // key nudges in a row are. An edit recorded inside another is part of the outer step.
   void Record(TextId name, const std::function<void()>& edit, bool mergeable = false);
 
   // A step made of many calls, such as a drag from press to release: Begin keeps the document
@@ -68,7 +71,12 @@ class EditHistory {
   // redone lands away from that save.
   bool m_saved = false;
   bool m_awayFromSave = false;
+  int m_recording = 0;
   std::size_t m_limit = std::size_t{256} * 1024 * 1024;
 };
+
+// The step of the history a command of the menus and tool bars is, named by its own text; none
+// for a command that edits nothing.
+std::optional<TextId> HistoryStepOf(Action action);
 
 }  // namespace qor

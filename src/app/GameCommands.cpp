@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/EditCommands.h"
 #include "app/GameFolderChoice.h"
+#include "app/Messages.h"
 #include "app/Settings.h"
 #include "app/WindowState.h"
 #include "engine/Colours.h"
@@ -15,7 +16,6 @@
 #include "gamefiles/PaletteFile.h"
 #include "gamefiles/SpriteContainer.h"
 #include "gamefiles/StateFile.h"
-#include "app/Messages.h"
 #include "platform/GamePath.h"
 
 namespace qor {

@@ -5,13 +5,13 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "app/Messages.h"
 #include "app/ProgramFolders.h"
 #include "app/Settings.h"
 #include "app/WinePrefixes.h"
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/GameFolder.h"
 #include "gamefiles/StateFile.h"
-#include "app/Messages.h"
 #include "platform/GamePath.h"
 
 namespace qor {

@@ -2,10 +2,10 @@
 
 #include <QList>
 
+#include "app/Messages.h"
 #include "app/Settings.h"
 #include "model/BuiltinTexts.h"
 #include "model/LanguageFile.h"
-#include "app/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/GamePath.h"
 

@@ -1,8 +1,8 @@
 #include "app/Messages.h"
 
-#include "app/AppState.h"
-
 #include <QStringList>
+
+#include "app/AppState.h"
 
 namespace qor {
 
@@ -46,9 +46,17 @@ QString ErrorText(const LanguageTable& language, const QorError& error, const QS
   return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+void ShowErrorBox(AppState& app, const QorError& error, const QString& codeSource) {
+  app.Ui().ShowMessage(ErrorText(app.Language, error, codeSource), MessageStyle::Critical);
+}
+
+}  // namespace
+
 void ReportError(AppState& app, const QorError& error, const QString& codeSource) {
   ShowTrappedErrors(app);
-  app.Ui().ShowMessage(ErrorText(app.Language, error, codeSource), MessageStyle::Critical);
+  ShowErrorBox(app, error, codeSource);
 }
 
 void ShowTrappedErrors(AppState& app) {
@@ -56,8 +64,7 @@ void ShowTrappedErrors(AppState& app) {
   while (!app.Errors.empty()) {
     const TrappedError trapped = app.Errors.front();
     app.Errors.erase(app.Errors.begin());
-    app.Ui().ShowMessage(ErrorText(app.Language, trapped.Error, trapped.CodeSource),
-                         MessageStyle::Critical);
+    ShowErrorBox(app, trapped.Error, trapped.CodeSource);
   }
 }
 

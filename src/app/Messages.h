@@ -3,7 +3,6 @@
 // the busy text over the view.
 
 #include <QString>
-#include <exception>
 #include <utility>
 
 #include "app/UserFeedback.h"

@@ -5,13 +5,13 @@
 #include "app/CommandStates.h"
 #include "app/EditCommands.h"
 #include "app/Language.h"
+#include "app/Messages.h"
 #include "app/Settings.h"
 #include "app/WindowState.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
 #include "gamefiles/SpriteContainer.h"
-#include "app/Messages.h"
 #include "platform/PictureDecoder.h"
 
 namespace qor {
@@ -139,7 +139,7 @@ bool DropPicture(AppState& app, const QString& path) {
     app.Ui().Beep();
     return false;
   }
-  LoadPictureFile(app, path);
+  app.History.Record(TextId::LoadPicture, [&app, &path] { LoadPictureFile(app, path); });
   return true;
 }
 

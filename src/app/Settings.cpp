@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "model/BuiltinTexts.h"
 #include "app/Messages.h"
+#include "model/BuiltinTexts.h"
 #include "platform/IniFile.h"
 #include "platform/QorError.h"
 

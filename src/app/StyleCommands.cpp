@@ -6,6 +6,7 @@
 
 #include "app/EditCommands.h"
 #include "app/Language.h"
+#include "app/Messages.h"
 #include "app/PreviewExport.h"
 #include "app/ProgramFolders.h"
 #include "app/WindowState.h"
@@ -13,7 +14,6 @@
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
 #include "gamefiles/GameFiles.h"
-#include "app/Messages.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileCopy.h"
 #include "platform/Twips.h"

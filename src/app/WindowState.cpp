@@ -7,9 +7,9 @@
 #include "app/ButtonTextColours.h"
 #include "app/EditCommands.h"
 #include "app/Language.h"
+#include "app/Messages.h"
 #include "buttons/MenuPreview.h"
 #include "engine/Colours.h"
-#include "app/Messages.h"
 
 namespace qor {
 namespace {
@@ -195,6 +195,14 @@ void SwitchMode(AppState& app, EditorMode mode) {
     app.Ui().FocusSelection();
   }
   app.Ui().CommandStatesChanged();
+}
+
+void SwitchModeCommand(AppState& app, EditorMode mode) {
+  if (mode == EditorMode::ButtonText) {
+    app.History.Record(TextId::ModeButtonText, [&app, mode] { SwitchMode(app, mode); });
+  } else {
+    SwitchMode(app, mode);
+  }
 }
 
 void EnableEditing(AppState& app) {

@@ -20,6 +20,10 @@ void InitGameView(AppState& app);
 // A click on a mode button, or on the View menu's mode item.
 void SwitchMode(AppState& app, EditorMode mode);
 
+// A mode button or item: the Button text mode, whose dialog edits the text colours, is one step
+// of the history.
+void SwitchModeCommand(AppState& app, EditorMode mode);
+
 void EnableEditing(AppState& app);
 void DisableEditing(AppState& app);
 

@@ -94,16 +94,18 @@ MainWindow::~MainWindow() {
 void MainWindow::WireCommands() {
   ActionRegistry& actions = *m_actions;
   auto wire = [this, &actions](Action action, std::function<void()> command) {
+    // An edit is one step of the history, named by its command.
+    if (const std::optional<TextId> step = HistoryStepOf(action)) {
+      command = [this, name = *step, edit = std::move(command)] {
+        m_app.History.Record(name, edit);
+      };
+    }
     if (std::find(std::begin(kSlowWithoutBusyText), std::end(kSlowWithoutBusyText), action) !=
         std::end(kSlowWithoutBusyText)) {
       actions.SetHandler(action, [this, command] { RunWithWaitCursor(command); });
     } else {
       actions.SetHandler(action, [this, command] { RunCommand(command); });
     }
-  };
-  // An edit is one step of the history, named by its command.
-  auto edit = [this, &wire](Action action, TextId name, std::function<void()> command) {
-    wire(action, [this, name, command] { m_app.History.Record(name, command); });
   };
   wire(Action::Undo, [this] { m_app.History.Undo(); });
   wire(Action::Redo, [this] { m_app.History.Redo(); });
@@ -112,26 +114,23 @@ void MainWindow::WireCommands() {
   wire(Action::SaveToGame, [this] { SaveToGame(m_app); });
   wire(Action::RestoreGame, [this] { RestoreGameCommand(m_app); });
   wire(Action::ExportStyle, [this] { ExportStyleCommand(m_app); });
-  edit(Action::ImportStyle, TextId::ImportStyle, [this] { ImportStyleCommand(m_app); });
+  wire(Action::ImportStyle, [this] { ImportStyleCommand(m_app); });
   wire(Action::Exit, [this] {
     if (ExitProgram(m_app)) CloseWindow();
   });
   wire(Action::BlendColourPalettes, [this] { BlendCommand(m_app); });
-  edit(Action::LoadPicture, TextId::LoadPicture, [this] { LoadPictureCommand(m_app); });
-  edit(Action::ReloadPicture, TextId::ReloadPicture, [this] { ReloadPictureCommand(m_app); });
-  edit(Action::ClearPicture, TextId::ClearPicture, [this] { ClearPictureCommand(m_app); });
-  edit(Action::SetCanvasColour, TextId::SetCanvasColour, [this] { SetCanvasColourCommand(m_app); });
-  edit(Action::EditColourPalette, TextId::EditColourPalette,
-       [this] { EditColourPaletteCommand(m_app); });
-  edit(Action::SetTransparentColour, TextId::SetTransparentColour,
-       [this] { SetTransparentColourCommand(m_app); });
+  wire(Action::LoadPicture, [this] { LoadPictureCommand(m_app); });
+  wire(Action::ReloadPicture, [this] { ReloadPictureCommand(m_app); });
+  wire(Action::ClearPicture, [this] { ClearPictureCommand(m_app); });
+  wire(Action::SetCanvasColour, [this] { SetCanvasColourCommand(m_app); });
+  wire(Action::EditColourPalette, [this] { EditColourPaletteCommand(m_app); });
+  wire(Action::SetTransparentColour, [this] { SetTransparentColourCommand(m_app); });
   wire(Action::ShowColourPalette, [this] { ShowColourPaletteCommand(m_app); });
-  edit(Action::FillCanvas, TextId::FillCanvas, [this] { FillCanvasCommand(m_app); });
-  edit(Action::FitCanvas, TextId::FitCanvas, [this] { FitCanvasCommand(m_app); });
-  edit(Action::TileSelection, TextId::TileSelection, [this] { TileSelectionCommand(m_app); });
-  edit(Action::DistributeSelection, TextId::DistributeSelection,
-       [this] { DistributeSelectionCommand(m_app); });
-  edit(Action::SelectAll, TextId::SelectAll, [this] { SelectAllCommand(m_app); });
+  wire(Action::FillCanvas, [this] { FillCanvasCommand(m_app); });
+  wire(Action::FitCanvas, [this] { FitCanvasCommand(m_app); });
+  wire(Action::TileSelection, [this] { TileSelectionCommand(m_app); });
+  wire(Action::DistributeSelection, [this] { DistributeSelectionCommand(m_app); });
+  wire(Action::SelectAll, [this] { SelectAllCommand(m_app); });
   wire(Action::NormalSize, [this] { NormalSizeCommand(m_app); });
   for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
     wire(ZoomAction(i), [this, i] { ZoomMenuCommand(m_app, i); });
@@ -145,16 +144,8 @@ void MainWindow::WireCommands() {
   wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
   wire(Action::HelpIndex, [this] { ShowHelp(HelpTopic::Index); });
   wire(Action::HelpSearch, [this] { ShowHelp(HelpTopic::Search); });
-  actions.SetModeHandler([this](EditorMode mode) {
-    RunCommand([this, mode] {
-      // The button text colours are edited in the dialog that mode opens.
-      if (mode == EditorMode::ButtonText) {
-        m_app.History.Record(TextId::ModeButtonText, [this, mode] { SwitchMode(m_app, mode); });
-      } else {
-        SwitchMode(m_app, mode);
-      }
-    });
-  });
+  actions.SetModeHandler(
+      [this](EditorMode mode) { RunCommand([this, mode] { SwitchModeCommand(m_app, mode); }); });
 
   connect(m_canvasColourSwatch, &ColourSwatch::Clicked, this,
           [this] { m_actions->Get(Action::SetCanvasColour)->trigger(); });
@@ -162,11 +153,8 @@ void MainWindow::WireCommands() {
           [this] { m_actions->Get(Action::LoadPicture)->trigger(); });
   connect(m_view, &CanvasView::DeletePressed, this,
           [this] { m_actions->Get(Action::ClearPicture)->trigger(); });
-  connect(m_view, &CanvasView::PictureDropped, this, [this](const QString& path) {
-    RunCommand([this, path] {
-      m_app.History.Record(TextId::LoadPicture, [this, path] { DropPicture(m_app, path); });
-    });
-  });
+  connect(m_view, &CanvasView::PictureDropped, this,
+          [this](const QString& path) { RunCommand([this, path] { DropPicture(m_app, path); }); });
   connect(m_view, &CanvasView::ZoomStepped, this,
           [this](int direction) { RunCommand([this, direction] { StepZoom(m_app, direction); }); });
   // Ctrl with plus or minus steps the zoom as Ctrl with the wheel does; "=" is plus without
