@@ -689,7 +689,8 @@ qint64 CheckWmfRecords(const Bytes& bytes) {
     const std::uint32_t function = bytes.Word(pos + 4);
     if (words < 3 || !bytes.Has(pos, words * 2))
       ThrowInvalid(QStringLiteral("a damaged WMF record"));
-    if (function == 0) return header;
+    // libwmf ends the drawing only at a 3-word record of function 0 and plays on past others.
+    if (function == 0 && words == 3) return header;
     bitmapPixels += CheckWmfBitmap(bytes, pos, words, function);
     if (bitmapPixels * 4 > kMaxDecodedBytes) {
       throw QorError(

@@ -68,6 +68,10 @@ const Case kCases[] = {
     // records after it and allocated the 12 GB it claimed.
     {"wmf-pattern-brush-without-bitmap.wmf",
      [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), kErrInvalidPicture); }},
+    // The same short pattern brush record after a record of function 0 that is 8 words long:
+    // the check stopped there as at the end, but libwmf plays on to the end record's 3 words.
+    {"wmf-bitmap-after-a-long-end-record.wmf",
+     [](const QByteArray& bytes) { EXPECT_EQ(PictureRefusal(bytes), kErrInvalidPicture); }},
     // A header with no description and a description offset at the file's end: libemf2svg read
     // a terminated text from there, past the end of the bytes. The offset goes unused.
     {"emf-description-offset-past-header.emf",
