@@ -23,9 +23,17 @@ enum class StatusImage : int { None = 0, EditionOrn = 1, EditionOther = 2, Colou
 // the prefix's share/ folder, and everything the program writes goes to the user's folders.
 enum class ProgramLayout { Portable, Installed };
 
+// What the view shows beyond the game state, which the command states follow too.
+struct ViewFlags {
+  bool FitToScreen = false;     // the zoom follows the view's size
+  bool ButtonTextOpen = false;  // the button text dialog is open over the mode on show
+};
+
 class AppState : public Model {
  public:
-  CommandStates Commands;
+  // Which commands the window offers now, from the game state, the view and the history.
+  CommandStates Commands() const;
+  ViewFlags View;
   EditHistory History{*this};
   // Texts and images of status panels 1 to 13 (index 0 unused).
   std::array<QString, kStatusPanels + 1> StatusText;

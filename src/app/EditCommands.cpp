@@ -34,10 +34,7 @@ bool RunBlend(AppState& app, bool hideBusy) {
     InvalidateBlend(app);
     return false;
   }
-  CommandStates& commands = app.Commands;
-  commands.Enable(Action::SaveToGame);
-  commands.Enable(Action::ExportStyle);
-  commands.Disable(Action::BlendColourPalettes);
+  app.Game.BlendOffered = false;
   app.StatusText[12] =
       QString::number(CountPictureColours(app, kFirstPictureSlot, true, ShownSlots(app)));
   app.StatusText[13] = QString::number(CountPaletteColours(app, kPreviewSlot, true));
@@ -73,18 +70,14 @@ void TileSelectionCommand(AppState& app) {
 }
 
 void DistributeSelectionCommand(AppState& app) {
+  const int slot = app.Game.CurrentSlot;
   if (!RebuildPicture(app, QStringLiteral("frmStyleEditor_mnuEditDistribute"),
-                      [&](int slot) { DistributeSelection(app, slot); })) {
+                      [&](int n) { DistributeSelection(app, n); })) {
     return;
   }
-  // After the layout's own re-evaluation, which a canvas of a fraction of a pixel could
-  // otherwise turn back on.
-  CommandStates& commands = app.Commands;
-  for (const Action action :
-       {Action::SelectAll, Action::TileSelection, Action::DistributeSelection}) {
-    commands.Disable(action);
-  }
-  commands.EnableMenu(Menu::ResizePicture, false);
+  const PictureBuffer& picture = app.Buffer(slot);
+  app.Game.Distributed = GameState::DistributedPlacement{slot, app.Slot(slot), picture.Width(),
+                                                         picture.Height()};
   app.Ui().CommandStatesChanged();
 }
 

@@ -190,8 +190,6 @@ void OpenGame(AppState& app) {
     RollbackJournal journal = GameJournal(game);
     if (!(game.FirstOpen ? OpenFirstTime(app, journal) : OpenAgain(app, journal))) return;
     game.FirstOpen = false;
-    app.Commands.Enable(Action::RestoreGame);
-    app.Commands.Disable(Action::ReloadPicture);
   } catch (const WriteAbandoned&) {
     CloseAndClearView(app, true);
     HideBusy(app);

@@ -126,16 +126,16 @@ void LoadPictureFile(AppState& app, const QString& path) {
 
   const int slot = app.Game.CurrentSlot;
   if (slot == kButtonsSlot && FollowUpSetting(app, kAutoTileKey) &&
-      app.Commands.IsAvailable(Action::TileSelection)) {
+      app.Commands().IsAvailable(Action::TileSelection)) {
     TileSelectionCommand(app);
   } else if (slot >= kLogoSlot && FollowUpSetting(app, kAutoSetTransparentKey) &&
-             app.Commands.IsAvailable(Action::SetTransparentColour)) {
+             app.Commands().IsAvailable(Action::SetTransparentColour)) {
     SetTransparentColourCommand(app);
   }
 }
 
 bool DropPicture(AppState& app, const QString& path) {
-  if (!PictureModeShown(app) || !app.Commands.IsAvailable(Action::LoadPicture)) {
+  if (!PictureModeShown(app) || !app.Commands().IsAvailable(Action::LoadPicture)) {
     app.Ui().Beep();
     return false;
   }
@@ -150,9 +150,6 @@ void ReloadPictureCommand(AppState& app) {
   SetupSlot(app, slot, app.Slot(slot).EntryIndex);
   RestoreImage(app, slot);
   InvalidateBlend(app);
-  app.Commands.Enable({Action::ReloadPicture, Action::TileSelection, Action::DistributeSelection},
-                      false);
-  app.Commands.EnableMenu(Menu::ResizePicture, false);
   SetCanvasColor(app);
   app.Ui().SetAutoFit();
   app.Ui().ShowPicture();

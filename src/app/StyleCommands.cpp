@@ -175,7 +175,7 @@ bool SlotGoesIntoStyle(const AppState& app, int n) {
   const auto i = static_cast<std::size_t>(n);
   const GameState& game = app.Game;
   return (game.SaveNeeded.at(i) || game.GameModified.at(i)) &&
-         app.Commands.ModeAt(n).ButtonVisible && !app.Buffer(n + kWorkingOffset).IsEmpty();
+         ShownSlots(app)[i] && !app.Buffer(n + kWorkingOffset).IsEmpty();
 }
 
 bool SomethingToExport(const AppState& app) {

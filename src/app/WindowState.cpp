@@ -1,6 +1,7 @@
 #include "app/WindowState.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <algorithm>
 #include <initializer_list>
 
@@ -14,19 +15,77 @@
 namespace qor {
 namespace {
 
-constexpr EditorMode kHiddenModes[] = {EditorMode::Logo, EditorMode::Mousepointer};
+// Modes the editor never offers: their slots keep the game's pictures.
+bool IsModeOffered(int n) {
+  const auto mode = static_cast<EditorMode>(n);
+  return mode != EditorMode::Logo && mode != EditorMode::Mousepointer;
+}
 
 QString SizeText(int width, int height) { return QStringLiteral("%1 x %2").arg(width).arg(height); }
 
-void ReleaseModeButtons(AppState& app) {
+// The mode whose button is pressed: the button text dialog's while it is open, otherwise the
+// mode on show.
+int PressedMode(const AppState& app) {
+  if (app.View.ButtonTextOpen) return static_cast<int>(EditorMode::ButtonText);
+  if (app.Game.PreviewActive || app.Game.CurrentSlot == kPreviewSlot) {
+    return static_cast<int>(EditorMode::Preview);
+  }
+  return app.Game.CurrentSlot;
+}
+
+void SetModeStates(const AppState& app, CommandStates& commands) {
+  const GameState& game = app.Game;
   for (int n = 1; n <= kModeCount; ++n) {
-    CommandStates::Mode& mode = app.Commands.ModeAt(n);
-    mode.ButtonPressed = false;
-    if (mode.ButtonVisible && mode.ButtonEnabled) mode.ItemEnabled = true;
+    CommandStates::Mode& mode = commands.ModeAt(n);
+    mode.ButtonVisible = mode.ItemVisible = IsModeOffered(n);
+    mode.ButtonEnabled = game.GameOpen && IsModeOffered(n) &&
+                         (n != static_cast<int>(EditorMode::RizEzeziLogo) ||
+                          game.Edition != kEditionOrn);
+    mode.ButtonPressed = game.GameOpen && PressedMode(app) == n;
+    // The item of the mode on show is off; while the dialog is open every item is on.
+    mode.ItemEnabled = mode.ButtonEnabled && (app.View.ButtonTextOpen || !mode.ButtonPressed);
   }
 }
 
-void PressMode(AppState& app, EditorMode mode) { app.Commands.ModeAt(mode).ButtonPressed = true; }
+// The commands that follow the current picture slot and its selection.
+void SetSlotStates(const AppState& app, CommandStates& commands) {
+  const GameState& game = app.Game;
+  const int slot = game.CurrentSlot;
+  if (!game.GameOpen || !IsPictureSlot(slot)) return;
+  const PictureSlot& record = app.Slot(slot);
+  const PictureBuffer& picture = app.Buffer(slot);
+  const float pictureWidth = static_cast<float>(picture.Width()) * kTwipsPerPixelX;
+  const float pictureHeight = static_cast<float>(picture.Height()) * kTwipsPerPixelY;
+
+  // The largest selection is the smaller of picture and canvas on each axis.
+  const float largestWidth =
+      static_cast<float>(RoundHalfEven(std::min(pictureWidth, record.CanvasWidth)));
+  const float largestHeight =
+      static_cast<float>(RoundHalfEven(std::min(pictureHeight, record.CanvasHeight)));
+  commands.Enable(Action::SelectAll,
+                  record.SourceWidth != largestWidth || record.SourceHeight != largestHeight);
+
+  const bool partial =
+      record.SourceWidth != record.CanvasWidth || record.SourceHeight != record.CanvasHeight;
+  commands.Enable({Action::TileSelection, Action::DistributeSelection}, partial);
+
+  commands.EnableMenu(Menu::ResizePicture,
+                      pictureWidth != record.CanvasWidth || pictureHeight != record.CanvasHeight);
+
+  const auto& distributed = game.Distributed;
+  if (distributed && distributed->Slot == slot && SamePlacement(distributed->Record, record) &&
+      distributed->PictureWidth == picture.Width() &&
+      distributed->PictureHeight == picture.Height()) {
+    commands.Enable({Action::SelectAll, Action::TileSelection, Action::DistributeSelection}, false);
+    commands.EnableMenu(Menu::ResizePicture, false);
+  }
+
+  const auto i = static_cast<std::size_t>(slot);
+  commands.Enable(Action::ReloadPicture, game.ReloadAllowed[i] && game.PictureChanged[i]);
+  commands.Enable(Action::EditColourPalette, slot != kButtonsSlot);
+  commands.Enable(Action::SetTransparentColour,
+                  record.TransparencyAllowed && !game.PreviewActive);
+}
 
 // The menu as the game will draw it: blended first when a picture changed since the last
 // blend. A failed blend says so and leaves buffer 8 as it was.
@@ -42,43 +101,59 @@ void BuildPreview(AppState& app) {
 
 // Entering the preview: build it and draw it with fresh scroll bars.
 void ShowPreview(AppState& app) {
-  PressMode(app, EditorMode::Preview);
   app.Game.CurrentSlot = kPreviewSlot;
   BuildPreview(app);
   app.Game.PreviewActive = true;
   app.Ui().SetAutoFit();
-  app.Commands.Enable(Action::NormalSize, app.Game.ZoomLevel != 100);
   app.Ui().DrawPreview(true);
-  app.Commands.Enable(Action::SavePreviewAsPng, !app.Buffer(kPreviewSlot).IsEmpty());
   DisableEditing(app);
-  app.Commands.ModeAt(EditorMode::Preview).ItemEnabled = false;
 }
 
 void ShowPictureMode(AppState& app, int slot) {
   app.Game.CurrentSlot = static_cast<std::int16_t>(slot);
-  PressMode(app, static_cast<EditorMode>(slot));
   EnableEditing(app);
   app.Ui().ClearView();
-  app.Commands.ModeAt(slot).ItemEnabled = false;
 }
 
 }  // namespace
 
-void InitWindowState(AppState& app) {
-  for (const EditorMode m : kHiddenModes) {
-    CommandStates::Mode& mode = app.Commands.ModeAt(m);
-    mode.ButtonVisible = mode.ButtonEnabled = false;
-    mode.ItemVisible = mode.ItemEnabled = false;
-  }
+CommandStates CommandStatesFor(const AppState& app) {
+  const GameState& game = app.Game;
+  CommandStates commands;
+  commands.Enable({Action::OpenGame, Action::Exit}, true);
   // No rule ever switches these off; they are reachable whenever their menu is.
-  app.Commands.Enable(
+  commands.Enable(
       {Action::LoadPicture, Action::ClearPicture, Action::SetCanvasColour, Action::FillCanvas,
        Action::FitCanvas, Action::ShowColourPalette, Action::FitToScreen},
       true);
   for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
-    app.Commands.Enable(ZoomAction(i));
+    commands.Enable(ZoomAction(i));
   }
-  app.Commands.EnableMenu(Menu::Zoom, true);
+  commands.EnableMenu(Menu::Zoom, true);
+  commands.Check(Action::FitToScreen, app.View.FitToScreen);
+  commands.Enable(Action::Undo, app.History.Stack().canUndo());
+  commands.Enable(Action::Redo, app.History.Stack().canRedo());
+  SetModeStates(app, commands);
+  if (!game.GameOpen) return commands;
+
+  commands.BarsEnabled = true;
+  commands.ZoomEnabled = true;
+  commands.Enable({Action::CloseGame, Action::ImportStyle, Action::RestoreGame}, true);
+  commands.Enable({Action::SaveToGame, Action::ExportStyle},
+                  game.SaveNeeded[0] || game.PictureChanged[0]);
+  commands.Enable(Action::BlendColourPalettes, game.BlendOffered);
+  commands.Enable(Action::NormalSize, game.ZoomLevel != 100);
+  commands.Enable(Action::SavePreviewAsPng,
+                  game.PreviewActive && !app.Buffer(kPreviewSlot).IsEmpty());
+  commands.EnableMenu(Menu::Edit, !game.PreviewActive);
+  commands.EnableMenu(Menu::View, true);
+  SetSlotStates(app, commands);
+  return commands;
+}
+
+CommandStates AppState::Commands() const { return CommandStatesFor(*this); }
+
+void InitWindowState(AppState& app) {
   app.Game.ZoomLevel = 100;
   app.Ui().CommandStatesChanged();
 }
@@ -87,26 +162,13 @@ void ApplyNoGameState(AppState& app) {
   for (QString& text : app.StatusText) text.clear();
   app.StatusImages.fill(StatusImage::None);
   app.Ui().ClearView();
-
-  for (int n = 1; n <= kModeCount; ++n) {
-    CommandStates::Mode& mode = app.Commands.ModeAt(n);
-    mode.ButtonEnabled = false;
-    mode.ButtonPressed = false;
-  }
-  CommandStates& commands = app.Commands;
-  commands.BarsEnabled = false;
-  commands.ZoomEnabled = false;
-  app.Commands.Enable({Action::CloseGame, Action::SaveToGame, Action::ImportStyle,
-                       Action::ExportStyle, Action::RestoreGame},
-                      false);
-  commands.EnableMenu(Menu::Edit, false);
-  commands.EnableMenu(Menu::View, false);
-  app.Commands.Enable({Action::OpenGame, Action::Exit}, true);
-  commands.Check(Action::FitToScreen, false);
+  app.View.FitToScreen = false;
   app.Ui().ResetScrollBars(false);
 
   app.Game.GameOpen = false;
   app.Game.PreviewActive = false;
+  app.Game.BlendOffered = false;
+  app.Game.Distributed.reset();
   app.Game.CurrentSlot = 0;
   app.Game.ZoomLevel = 100;
   app.Ui().CommandStatesChanged();
@@ -114,29 +176,7 @@ void ApplyNoGameState(AppState& app) {
 
 void InitGameView(AppState& app) {
   GameState& game = app.Game;
-  CommandStates& commands = app.Commands;
-  commands.BarsEnabled = true;
-  app.Commands.Enable({Action::BlendColourPalettes, Action::SetTransparentColour,
-                       Action::NormalSize, Action::SavePreviewAsPng},
-                      false);
-  commands.ZoomEnabled = true;
   app.Ui().ResetScrollBars(true);
-
-  app.Commands.Enable({Action::CloseGame, Action::ImportStyle, Action::RestoreGame}, true);
-  commands.EnableMenu(Menu::Edit, true);
-  commands.EnableMenu(Menu::View, true);
-  app.Commands.Enable({Action::ReloadPicture, Action::TileSelection, Action::DistributeSelection},
-                      false);
-  commands.EnableMenu(Menu::ResizePicture, false);
-
-  for (int n = 1; n <= kModeCount; ++n) {
-    CommandStates::Mode& mode = commands.ModeAt(n);
-    if (mode.ButtonVisible) {
-      mode.ButtonEnabled = true;
-      mode.ButtonPressed = false;
-    }
-    if (mode.ItemVisible) mode.ItemEnabled = true;
-  }
 
   for (int n = 0; n <= kTextColoursFlag; ++n) {
     const auto i = static_cast<std::size_t>(n);
@@ -146,10 +186,8 @@ void InitGameView(AppState& app) {
     game.FromGame[i] = true;
   }
   game.BlendNeeded = true;
-
-  const bool net = game.Edition != kEditionOrn;
-  commands.ModeAt(EditorMode::RizEzeziLogo).ButtonEnabled = net;
-  commands.ModeAt(EditorMode::RizEzeziLogo).ItemEnabled = net;
+  game.BlendOffered = false;
+  game.Distributed.reset();
 
   app.StatusImages[1] =
       game.Edition == kEditionOrn ? StatusImage::EditionOrn : StatusImage::EditionOther;
@@ -168,15 +206,15 @@ void InitGameView(AppState& app) {
 
 void SwitchMode(AppState& app, EditorMode mode) {
   GameState& game = app.Game;
-  ReleaseModeButtons(app);
-
   const int n = static_cast<int>(mode);
   if (IsPictureSlot(n)) {
     ShowPictureMode(app, n);
   } else if (mode == EditorMode::ButtonText) {
-    PressMode(app, EditorMode::ButtonText);
-    ButtonTextColoursCommand(app);
-    app.Commands.ModeAt(EditorMode::ButtonText).ButtonPressed = false;
+    {
+      app.View.ButtonTextOpen = true;
+      const auto closed = qScopeGuard([&app] { app.View.ButtonTextOpen = false; });
+      ButtonTextColoursCommand(app);
+    }
     if (game.CurrentSlot == kPreviewSlot) {
       ShowPreview(app);
     } else {
@@ -191,7 +229,6 @@ void SwitchMode(AppState& app, EditorMode mode) {
     app.Ui().SetAutoFit();
     app.Ui().ShowPicture();
     app.Ui().ShowContainer(app.Slot(game.CurrentSlot).ScrollSet == 0);
-    UpdateSelectionCommands(app);
     app.Ui().FocusSelection();
   }
   app.Ui().CommandStatesChanged();
@@ -205,59 +242,19 @@ void SwitchModeCommand(AppState& app, EditorMode mode) {
   }
 }
 
-void EnableEditing(AppState& app) {
-  app.Game.PreviewActive = false;
-  app.Commands.Disable(Action::SavePreviewAsPng);
-  app.Commands.EnableMenu(Menu::Edit, true);
-}
+void EnableEditing(AppState& app) { app.Game.PreviewActive = false; }
 
 void DisableEditing(AppState& app) {
-  app.Commands.EnableMenu(Menu::Edit, false);
   for (int panel = 2; panel <= 8; ++panel) app.StatusText[static_cast<std::size_t>(panel)].clear();
   app.StatusText[11].clear();
 }
 
-void UpdateSelectionCommands(AppState& app) {
-  GameState& game = app.Game;
-  const int slot = game.CurrentSlot;
-  if (!IsPictureSlot(slot)) return;
-  const PictureSlot& record = app.Slot(slot);
-  const PictureBuffer& picture = app.Buffer(slot);
-  const float pictureWidth = static_cast<float>(picture.Width()) * kTwipsPerPixelX;
-  const float pictureHeight = static_cast<float>(picture.Height()) * kTwipsPerPixelY;
-
-  // The largest selection is the smaller of picture and canvas on each axis.
-  const float largestWidth =
-      static_cast<float>(RoundHalfEven(std::min(pictureWidth, record.CanvasWidth)));
-  const float largestHeight =
-      static_cast<float>(RoundHalfEven(std::min(pictureHeight, record.CanvasHeight)));
-  CommandStates& commands = app.Commands;
-  commands.Enable(Action::SelectAll,
-                  record.SourceWidth != largestWidth || record.SourceHeight != largestHeight);
-
-  const bool partial =
-      record.SourceWidth != record.CanvasWidth || record.SourceHeight != record.CanvasHeight;
-  app.Commands.Enable({Action::TileSelection, Action::DistributeSelection}, partial);
-
-  commands.EnableMenu(Menu::ResizePicture,
-                      pictureWidth != record.CanvasWidth || pictureHeight != record.CanvasHeight);
-
-  const auto i = static_cast<std::size_t>(slot);
-  commands.Enable(Action::ReloadPicture, game.ReloadAllowed[i] && game.PictureChanged[i]);
-
-  app.Commands.Enable({Action::SaveToGame, Action::ExportStyle},
-                      game.SaveNeeded[0] || game.PictureChanged[0]);
-
-  commands.Enable(Action::SetTransparentColour, record.TransparencyAllowed && !game.PreviewActive);
-  app.Ui().CommandStatesChanged();
-}
+void UpdateSelectionCommands(AppState& app) { app.Ui().CommandStatesChanged(); }
 
 void SetCanvasColor(AppState& app) {
   const int slot = app.Game.CurrentSlot;
   if (!IsPictureSlot(slot)) return;
   app.Ui().ShowCanvasColour();
-  app.Commands.Enable(Action::EditColourPalette, slot != kButtonsSlot);
-  app.Commands.Enable(Action::SetTransparentColour, app.Slot(slot).TransparencyAllowed);
   app.StatusText[11] = QString::number(CountPaletteColours(app, slot, false));
   UpdateStatusBar(app);
 }
@@ -280,16 +277,16 @@ void UpdateStatusBar(AppState& app) {
 void InvalidateBlend(AppState& app) {
   app.Game.BlendNeeded = true;
   if (!app.Game.GameOpen) return;
-  app.Commands.Enable(Action::BlendColourPalettes);
+  app.Game.BlendOffered = true;
   app.StatusText[12].clear();
   app.StatusText[13].clear();
   app.Ui().CommandStatesChanged();
 }
 
-SlotFlags ShownSlots(const AppState& app) {
+SlotFlags ShownSlots(const AppState&) {
   SlotFlags shown{};
   for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
-    shown[static_cast<std::size_t>(n)] = app.Commands.ModeAt(n).ButtonVisible;
+    shown[static_cast<std::size_t>(n)] = IsModeOffered(n);
   }
   return shown;
 }
@@ -309,7 +306,6 @@ void ShowUndoneEdit(AppState& app, int slot) {
   SetCanvasColor(app);
   app.Ui().ShowPicture();
   app.Ui().ShowContainer(false);
-  UpdateSelectionCommands(app);
   UpdateStatusBar(app);
   app.Ui().CommandStatesChanged();
 }

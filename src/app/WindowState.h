@@ -7,6 +7,10 @@
 
 namespace qor {
 
+// Every command's state, worked out from the game state, the view flags and the history; the
+// window binds its controls to it whenever the core says something changed.
+CommandStates CommandStatesFor(const AppState& app);
+
 // What the window's load step sets before the first game: modes Logo and Mousepointer hidden
 // and disabled, zoom 100.
 void InitWindowState(AppState& app);

@@ -47,7 +47,6 @@ void SetLevel(AppState& app, int level) {
   app.Game.ZoomLevel = static_cast<std::int16_t>(level);
   app.Ui().ShowZoomLevel();
   ForgetScrollOffsets(app);
-  app.Commands.Enable(Action::NormalSize, level != 100);
   Redraw(app);
   app.Ui().CommandStatesChanged();
 }
@@ -94,10 +93,9 @@ void ZoomMenuCommand(AppState& app, int index) {
 void NormalSizeCommand(AppState& app) { ApplyZoomLevel(app, 100); }
 
 void FitToScreenCommand(AppState& app) {
-  CommandStates& commands = app.Commands;
-  const bool wasOn = commands.IsChecked(Action::FitToScreen);
+  const bool wasOn = app.View.FitToScreen;
   if (wasOn) ApplyZoomLevel(app, 100);
-  commands.Check(Action::FitToScreen, !wasOn);
+  app.View.FitToScreen = !wasOn;
   app.Ui().CommandStatesChanged();
   SetAutoFit(app);
 }
@@ -109,7 +107,7 @@ int FitLevel(double pictureWidth, double pictureHeight, int viewWidth, int viewH
 }
 
 void SetAutoFit(AppState& app) {
-  if (!app.Commands.IsChecked(Action::FitToScreen)) return;
+  if (!app.View.FitToScreen) return;
   const GameState& game = app.Game;
   double width = 0;
   double height = 0;
@@ -165,7 +163,7 @@ int SteppedZoomLevel(int level, int direction) {
 }
 
 void StepZoom(AppState& app, int direction) {
-  if (!app.Game.GameOpen || !app.Commands.ZoomEnabled) return;
+  if (!app.Game.GameOpen) return;
   const int level = SteppedZoomLevel(app.Game.ZoomLevel, direction);
   if (level != app.Game.ZoomLevel) ApplyZoomLevel(app, level);
 }

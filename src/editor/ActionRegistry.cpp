@@ -5,7 +5,10 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QToolButton>
+#include <algorithm>
+#include <map>
 
+#include "editor/CommandTable.h"
 #include "editor/Icons.h"
 #include "platform/Twips.h"
 
@@ -44,69 +47,24 @@ QString WithoutMnemonics(QString text) { return text.remove(QLatin1Char('&')); }
 
 ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
     : QObject(&window), m_app(app), m_window(window) {
-  Make(Action::OpenGame, "openGame", TextId::OpenGame);
-  Make(Action::CloseGame, "closeGame", TextId::CloseGame);
-  Make(Action::SaveToGame, "saveToGame", TextId::SaveToGame)->setIcon(ToolIcon(1));
-  Make(Action::ExportStyle, "exportStyle", TextId::ExportStyle);
-  Make(Action::ImportStyle, "importStyle", TextId::ImportStyle);
-  Make(Action::RestoreGame, "restoreGame", TextId::RestoreGame);
-  Make(Action::Exit, "exit", TextId::Exit);
-  QAction* undo = Make(Action::Undo, "undo", TextId::Undo);
-  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  undo->setIcon(ToolIcon(9));
-  QAction* redo = Make(Action::Redo, "redo", TextId::Redo);
-  redo->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  redo->setIcon(ToolIcon(10));
-  Make(Action::LoadPicture, "loadPicture", TextId::LoadPicture)->setIcon(ToolIcon(3));
-  Make(Action::ReloadPicture, "reloadPicture", TextId::ReloadPicture);
-  Make(Action::ClearPicture, "clearPicture", TextId::ClearPicture)->setIcon(ToolIcon(6));
-  Make(Action::SetCanvasColour, "setCanvasColour", TextId::SetCanvasColour);
-  Make(Action::EditColourPalette, "editColourPalette", TextId::EditColourPalette)
-      ->setIcon(ToolIcon(7));
-  Make(Action::SetTransparentColour, "setTransparentColour", TextId::SetTransparentColour)
-      ->setIcon(ToolIcon(8));
-  Make(Action::BlendColourPalettes, "blendColourPalettes", TextId::BlendColourPalettes)
-      ->setIcon(ToolIcon(2));
-  Make(Action::FillCanvas, "fillCanvas", TextId::FillCanvas);
-  Make(Action::FitCanvas, "fitCanvas", TextId::FitCanvas);
-  Make(Action::TileSelection, "tileSelection", TextId::TileSelection);
-  Make(Action::DistributeSelection, "distributeSelection", TextId::DistributeSelection);
-  Make(Action::SelectAll, "selectAll", TextId::SelectAll)->setIcon(ToolIcon(4));
-  Make(Action::NormalSize, "normalSize", TextId::NormalSize);
-  Make(Action::ShowColourPalette, "showColourPalette", TextId::ShowColourPalette)
-      ->setIcon(ToolIcon(5));
-  Make(Action::SavePreviewAsPng, "savePreviewAsPng", TextId::SavePreviewAsPng);
-  Make(Action::FitToScreen, "fitToScreen", TextId::FitToScreen)->setCheckable(true);
-  for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
-    QAction* zoom = new QAction(QStringLiteral("%1 %").arg(kZoomLevels[i]), this);
-    zoom->setObjectName(QStringLiteral("zoom%1").arg(kZoomLevels[i]));
-    const Action action = ZoomAction(i);
-    connect(zoom, &QAction::triggered, this, [this, action] { Trigger(action); });
-    m_actions[Index(action)] = zoom;
+  for (const CommandRow& row : CommandTable()) {
+    auto* made = new QAction(this);
+    made->setObjectName(QString::fromLatin1(row.name));
+    made->setCheckable(row.checkable);
+    made->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.keys)));
+    // The icons belong to the tool buttons; the menus show text only.
+    if (row.icon != 0) made->setIcon(ToolIcon(row.icon));
+    made->setIconVisibleInMenu(false);
+    const Action action = row.action;
+    connect(made, &QAction::triggered, this, [this, action] { Trigger(action); });
+    m_actions[Index(action)] = made;
+    if (row.text) m_texts.emplace_back(made, *row.text);
   }
-  for (const Action language : {Action::LanguageFirst, Action::LanguageSecond}) {
-    auto* item = new QAction(this);
-    item->setObjectName(language == Action::LanguageFirst ? QStringLiteral("languageFirst")
-                                                          : QStringLiteral("languageSecond"));
-    item->setCheckable(true);
-    connect(item, &QAction::triggered, this, [this, language] { Trigger(language); });
-    m_actions[Index(language)] = item;
+  for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
+    Get(ZoomAction(i))->setText(QStringLiteral("%1 %").arg(kZoomLevels[i]));
   }
   // Only English is offered; the second language item stays out of reach.
   Get(Action::LanguageSecond)->setVisible(false);
-  Make(Action::Settings, "settings", TextId::Settings);
-  Make(Action::HelpContents, "helpContents", TextId::HelpContents);
-  Make(Action::HelpIndex, "helpIndex", TextId::HelpIndex);
-  Make(Action::HelpSearch, "helpSearch", TextId::HelpSearch);
-  Make(Action::About, "about", TextId::About);
-  // The keys desktop programs give these commands.
-  Get(Action::OpenGame)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  Get(Action::SaveToGame)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  Get(Action::CloseGame)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-  Get(Action::Exit)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  Get(Action::HelpContents)->setShortcut(QKeySequence(Qt::Key_F1));
-  Get(Action::NormalSize)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
   // A clicked mode button is pressed at once, before its mode is shown; in one group the button
   // of the mode on show comes up then, also while the button text dialog is open. None is
@@ -132,112 +90,68 @@ ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
     m_modeItems.push_back(item);
   }
 
-  // The icons belong to the tool buttons; the menus show text only.
-  for (QAction* action : m_actions) action->setIconVisibleInMenu(false);
-
   BuildMenus();
-  BuildContextMenu();
-  BuildPreviewMenu();
+  m_contextMenu = PlacedMenu("contextMenu", &CommandRow::contextPlace);
+  m_previewMenu = PlacedMenu("previewMenu", &CommandRow::previewPlace);
   BuildToolBars();
 }
 
-QAction* ActionRegistry::Make(Action action, const char* name, TextId text) {
-  auto* made = new QAction(this);
-  made->setObjectName(QString::fromLatin1(name));
-  connect(made, &QAction::triggered, this, [this, action] { Trigger(action); });
-  m_actions[Index(action)] = made;
-  m_texts.emplace_back(made, text);
-  return made;
+void ActionRegistry::BuildMenus() {
+  std::map<MenuId, QMenu*> menus;
+  for (const MenuRow& row : MenuTable()) {
+    auto* menu = new QMenu(&m_window);
+    menu->setObjectName(QString::fromLatin1(row.name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(row.name));
+    if (row.parent == MenuId::None) m_window.menuBar()->addMenu(menu);
+    m_texts.emplace_back(menu->menuAction(), row.text);
+    if (row.state != Menu::Count) m_menus[static_cast<std::size_t>(row.state)] = menu;
+    menus[row.menu] = menu;
+  }
+  for (const auto& [id, menu] : menus) {
+    std::vector<std::pair<int, QAction*>> entries;
+    for (const CommandRow& row : CommandTable()) {
+      if (row.menu == id) entries.emplace_back(row.menuPlace, Get(row.action));
+    }
+    for (const MenuRow& row : MenuTable()) {
+      if (row.parent == id) entries.emplace_back(row.place, menus.at(row.menu)->menuAction());
+    }
+    if (id == MenuId::View) {
+      for (int n = 0; n < kModeCount; ++n) {
+        entries.emplace_back(kModeItemsPlace + n, m_modeItems[static_cast<std::size_t>(n)]);
+      }
+    }
+    AddPlaced(*menu, std::move(entries));
+  }
 }
 
-QMenu* ActionRegistry::AddMenu(QMenu* parent, const char* name, TextId text) {
+QMenu* ActionRegistry::PlacedMenu(const char* name, int CommandRow::*place) {
   auto* menu = new QMenu(&m_window);
   menu->setObjectName(QString::fromLatin1(name));
-  menu->menuAction()->setObjectName(QString::fromLatin1(name));
-  if (parent) {
-    parent->addMenu(menu);
-  } else {
-    m_window.menuBar()->addMenu(menu);
-  }
-  m_texts.emplace_back(menu->menuAction(), text);
+  AddPlaced(*menu, Placed(place));
   return menu;
 }
 
-void ActionRegistry::BuildMenus() {
-  QMenu* file = AddMenu(nullptr, "fileMenu", TextId::FileMenu);
-  file->addActions({Get(Action::OpenGame), Get(Action::CloseGame)});
-  file->addSeparator();
-  file->addActions({Get(Action::SaveToGame), Get(Action::ExportStyle), Get(Action::ImportStyle)});
-  file->addSeparator();
-  file->addAction(Get(Action::RestoreGame));
-  file->addSeparator();
-  file->addAction(Get(Action::Exit));
-
-  QMenu* edit = AddMenu(nullptr, "editMenu", TextId::EditMenu);
-  m_menus[static_cast<std::size_t>(Menu::Edit)] = edit;
-  edit->addActions({Get(Action::Undo), Get(Action::Redo)});
-  edit->addSeparator();
-  edit->addActions(
-      {Get(Action::LoadPicture), Get(Action::ReloadPicture), Get(Action::ClearPicture)});
-  edit->addSeparator();
-  edit->addActions({Get(Action::SetCanvasColour), Get(Action::EditColourPalette),
-                    Get(Action::SetTransparentColour), Get(Action::BlendColourPalettes)});
-  edit->addSeparator();
-  QMenu* resize = AddMenu(edit, "resizePictureMenu", TextId::ResizePicture);
-  m_menus[static_cast<std::size_t>(Menu::ResizePicture)] = resize;
-  resize->addActions({Get(Action::FillCanvas), Get(Action::FitCanvas)});
-  edit->addActions({Get(Action::TileSelection), Get(Action::DistributeSelection)});
-  edit->addSeparator();
-  edit->addAction(Get(Action::SelectAll));
-
-  QMenu* view = AddMenu(nullptr, "viewMenu", TextId::ViewMenu);
-  m_menus[static_cast<std::size_t>(Menu::View)] = view;
-  view->addAction(Get(Action::NormalSize));
-  view->addSeparator();
-  for (QAction* item : m_modeItems) view->addAction(item);
-  view->addSeparator();
-  view->addAction(Get(Action::ShowColourPalette));
-  QMenu* zoom = AddMenu(view, "zoomMenu", TextId::ZoomMenu);
-  m_menus[static_cast<std::size_t>(Menu::Zoom)] = zoom;
-  for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
-    zoom->addAction(Get(ZoomAction(i)));
+std::vector<std::pair<int, QAction*>> ActionRegistry::Placed(int CommandRow::*place) const {
+  std::vector<std::pair<int, QAction*>> entries;
+  for (const CommandRow& row : CommandTable()) {
+    if (row.*place != 0) entries.emplace_back(row.*place, Get(row.action));
   }
-  view->addAction(Get(Action::FitToScreen));
-  view->addSeparator();
-  view->addAction(Get(Action::SavePreviewAsPng));
-
-  QMenu* options = AddMenu(nullptr, "optionsMenu", TextId::OptionsMenu);
-  QMenu* language = AddMenu(options, "languageMenu", TextId::LanguageMenu);
-  language->addActions({Get(Action::LanguageFirst), Get(Action::LanguageSecond)});
-  options->addAction(Get(Action::Settings));
-
-  QMenu* help = AddMenu(nullptr, "helpMenu", TextId::HelpMenu);
-  help->addActions({Get(Action::HelpContents), Get(Action::HelpIndex), Get(Action::HelpSearch)});
-  help->addSeparator();
-  help->addAction(Get(Action::About));
+  return entries;
 }
 
-void ActionRegistry::BuildPreviewMenu() {
-  m_previewMenu = new QMenu(&m_window);
-  m_previewMenu->setObjectName(QStringLiteral("previewMenu"));
-  m_previewMenu->addAction(Get(Action::SavePreviewAsPng));
-  m_previewMenu->addSeparator();
-  m_previewMenu->addActions(
-      {Get(Action::NormalSize), Get(Action::ShowColourPalette), Get(Action::FitToScreen)});
-}
-
-void ActionRegistry::BuildContextMenu() {
-  m_contextMenu = new QMenu(&m_window);
-  m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
-  m_contextMenu->addActions(
-      {Get(Action::LoadPicture), Get(Action::ReloadPicture), Get(Action::ClearPicture)});
-  m_contextMenu->addSeparator();
-  m_contextMenu->addActions({Get(Action::EditColourPalette), Get(Action::SetTransparentColour),
-                             Get(Action::BlendColourPalettes)});
-  m_contextMenu->addSeparator();
-  m_contextMenu->addActions({Get(Action::NormalSize), Get(Action::ShowColourPalette)});
-  m_contextMenu->addSeparator();
-  m_contextMenu->addActions({Get(Action::SelectAll), Get(Action::FitToScreen)});
+void ActionRegistry::AddPlaced(QWidget& widget, std::vector<std::pair<int, QAction*>> entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  int group = -1;
+  for (const auto& [place, action] : entries) {
+    if (group != -1 && place / 10 != group) {
+      auto* separator = new QAction(&widget);
+      separator->setSeparator(true);
+      widget.addAction(separator);
+    }
+    group = place / 10;
+    widget.addAction(action);
+  }
 }
 
 void ActionRegistry::BuildToolBars() {
@@ -248,14 +162,8 @@ void ActionRegistry::BuildToolBars() {
   m_toolsBar->setIconSize(QSize(16, 16));
   m_toolsBar->setFixedHeight(PixelsY(420));
   m_window.addToolBar(Qt::TopToolBarArea, m_toolsBar);
-  // The save and blend buttons stand apart from the picture commands.
-  m_toolsBar->addActions({Get(Action::SaveToGame), Get(Action::BlendColourPalettes)});
-  m_toolsBar->addSeparator();
-  m_toolsBar->addActions({Get(Action::LoadPicture), Get(Action::SelectAll),
-                          Get(Action::ShowColourPalette), Get(Action::ClearPicture),
-                          Get(Action::EditColourPalette), Get(Action::SetTransparentColour)});
-  m_toolsBar->addSeparator();
-  m_toolsBar->addActions({Get(Action::Undo), Get(Action::Redo)});
+  AddPlaced(*m_toolsBar, Placed(&CommandRow::toolPlace));
+  // The canvas colour and the zoom control come after a separator of their own.
   m_toolsBar->addSeparator();
 
   m_window.addToolBarBreak(Qt::TopToolBarArea);
@@ -318,7 +226,7 @@ void ActionRegistry::ApplyTexts() {
 }
 
 void ActionRegistry::BindStates() {
-  const CommandStates& commands = m_app.Commands;
+  const CommandStates commands = m_app.Commands();
   for (int i = 0; i < kActionCount; ++i) {
     const auto action = static_cast<Action>(i);
     QAction* bound = Get(action);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "editor/CommandTable.h"
 
 namespace qor {
 
@@ -53,12 +54,13 @@ class ActionRegistry : public QObject {
   static std::size_t Index(Action action) { return static_cast<std::size_t>(action); }
   static std::size_t ModeIndex(EditorMode mode) { return static_cast<std::size_t>(mode) - 1; }
 
-  QAction* Make(Action action, const char* name, TextId text);
-  QMenu* AddMenu(QMenu* parent, const char* name, TextId text);
   void BuildMenus();
-  void BuildContextMenu();
-  void BuildPreviewMenu();
   void BuildToolBars();
+  // A menu of the commands with a place in the column, in the order of their places.
+  QMenu* PlacedMenu(const char* name, int CommandRow::*place);
+  std::vector<std::pair<int, QAction*>> Placed(int CommandRow::*place) const;
+  // Adds the actions in the order of their places, a separator between groups.
+  static void AddPlaced(QWidget& widget, std::vector<std::pair<int, QAction*>> entries);
   void Trigger(Action action);
 
   AppState& m_app;

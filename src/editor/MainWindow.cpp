@@ -28,17 +28,10 @@
 #include "dialogs/ShadePickDialog.h"
 #include "dialogs/ShowPaletteDialog.h"
 #include "dialogs/TransparentColourDialog.h"
+#include "editor/CommandTable.h"
 #include "editor/MessagePrompt.h"
 
 namespace qor {
-namespace {
-
-// The commands that work on the game's files for a while without showing a busy text: the
-// window shows the wait cursor while they run.
-constexpr Action kSlowWithoutBusyText[] = {Action::RestoreGame};
-
-}  // namespace
-
 MainWindow::MainWindow(AppState& app, QWidget* parent)
     : QMainWindow(parent),
       m_app(app),
@@ -93,57 +86,20 @@ MainWindow::~MainWindow() {
 
 void MainWindow::WireCommands() {
   ActionRegistry& actions = *m_actions;
-  auto wire = [this, &actions](Action action, std::function<void()> command) {
+  for (const CommandRow& row : CommandTable()) {
+    std::function<void()> command = [this, run = row.run] { run(*this); };
     // An edit is one step of the history, named by its command.
-    if (const std::optional<TextId> step = HistoryStepOf(action)) {
+    if (const std::optional<TextId> step = HistoryStepOf(row.action)) {
       command = [this, name = *step, edit = std::move(command)] {
         m_app.History.Record(name, edit);
       };
     }
-    if (std::find(std::begin(kSlowWithoutBusyText), std::end(kSlowWithoutBusyText), action) !=
-        std::end(kSlowWithoutBusyText)) {
-      actions.SetHandler(action, [this, command] { RunWithWaitCursor(command); });
+    if (row.slow) {
+      actions.SetHandler(row.action, [this, command] { RunWithWaitCursor(command); });
     } else {
-      actions.SetHandler(action, [this, command] { RunCommand(command); });
+      actions.SetHandler(row.action, [this, command] { RunCommand(command); });
     }
-  };
-  wire(Action::Undo, [this] { m_app.History.Undo(); });
-  wire(Action::Redo, [this] { m_app.History.Redo(); });
-  wire(Action::OpenGame, [this] { OpenGame(m_app); });
-  wire(Action::CloseGame, [this] { CloseGameCommand(m_app); });
-  wire(Action::SaveToGame, [this] { SaveToGame(m_app); });
-  wire(Action::RestoreGame, [this] { RestoreGameCommand(m_app); });
-  wire(Action::ExportStyle, [this] { ExportStyleCommand(m_app); });
-  wire(Action::ImportStyle, [this] { ImportStyleCommand(m_app); });
-  wire(Action::Exit, [this] {
-    if (ExitProgram(m_app)) CloseWindow();
-  });
-  wire(Action::BlendColourPalettes, [this] { BlendCommand(m_app); });
-  wire(Action::LoadPicture, [this] { LoadPictureCommand(m_app); });
-  wire(Action::ReloadPicture, [this] { ReloadPictureCommand(m_app); });
-  wire(Action::ClearPicture, [this] { ClearPictureCommand(m_app); });
-  wire(Action::SetCanvasColour, [this] { SetCanvasColourCommand(m_app); });
-  wire(Action::EditColourPalette, [this] { EditColourPaletteCommand(m_app); });
-  wire(Action::SetTransparentColour, [this] { SetTransparentColourCommand(m_app); });
-  wire(Action::ShowColourPalette, [this] { ShowColourPaletteCommand(m_app); });
-  wire(Action::FillCanvas, [this] { FillCanvasCommand(m_app); });
-  wire(Action::FitCanvas, [this] { FitCanvasCommand(m_app); });
-  wire(Action::TileSelection, [this] { TileSelectionCommand(m_app); });
-  wire(Action::DistributeSelection, [this] { DistributeSelectionCommand(m_app); });
-  wire(Action::SelectAll, [this] { SelectAllCommand(m_app); });
-  wire(Action::NormalSize, [this] { NormalSizeCommand(m_app); });
-  for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
-    wire(ZoomAction(i), [this, i] { ZoomMenuCommand(m_app, i); });
   }
-  wire(Action::FitToScreen, [this] { FitToScreenCommand(m_app); });
-  wire(Action::SavePreviewAsPng, [this] { SavePreviewAsPngCommand(m_app); });
-  wire(Action::Settings, [this] { ShowSettingsDialog(); });
-  wire(Action::About, [this] { ShowAboutDialog(); });
-  wire(Action::LanguageFirst, [this] { ChooseLanguage(0); });
-  wire(Action::LanguageSecond, [this] { ChooseLanguage(1); });
-  wire(Action::HelpContents, [this] { ShowHelp(HelpTopic::Contents); });
-  wire(Action::HelpIndex, [this] { ShowHelp(HelpTopic::Index); });
-  wire(Action::HelpSearch, [this] { ShowHelp(HelpTopic::Search); });
   actions.SetModeHandler(
       [this](EditorMode mode) { RunCommand([this, mode] { SwitchModeCommand(m_app, mode); }); });
 
@@ -352,7 +308,7 @@ void MainWindow::CommandStatesChanged() {
   setWindowTitle(MainWindowTitle(m_app));
   // Unsaved is away from the history's clean point: undoing back to the last save is saved.
   setWindowModified(m_app.Game.GameOpen && !m_app.History.Stack().isClean());
-  const CommandStates& commands = m_app.Commands;
+  const CommandStates commands = m_app.Commands();
   m_actions->BindStates();
   m_zoom->setEnabled(commands.ZoomEnabled);
   m_canvasColourSwatch->setEnabled(commands.IsAvailable(Action::SetCanvasColour));

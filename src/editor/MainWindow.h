@@ -67,6 +67,14 @@ class MainWindow : public QMainWindow, public UserInterface {
   // becomes active again from one of its own dialogs and after a language change.
   void ApplyTexts();
 
+  AppState& App() { return m_app; }
+  // Options > Settings: the settings dialog, modal.
+  void ShowSettingsDialog();
+  // Help > About: the about box, modal.
+  void ShowAboutDialog();
+  void ChooseLanguage(int index);
+  void ShowHelp(HelpTopic topic);
+
   ActionRegistry* Actions() const { return m_actions; }
   CanvasView* View() const { return m_view; }
   StatusPanels* StatusBar() const { return m_statusPanels; }
@@ -81,10 +89,6 @@ class MainWindow : public QMainWindow, public UserInterface {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Options > Settings: the settings dialog, modal.
-  void ShowSettingsDialog();
-  // Help > About: the about box, modal.
-  void ShowAboutDialog();
   // A dialog opened from another modal dialog belongs to that one, so it stays above it.
   QWidget* DialogOwner();
   void WireCommands();
@@ -96,8 +100,6 @@ class MainWindow : public QMainWindow, public UserInterface {
   void RunWithWaitCursor(const std::function<void()>& command);
   void ViewResized();
   void ViewScrolled(Qt::Orientation orientation, int value);
-  void ChooseLanguage(int index);
-  void ShowHelp(HelpTopic topic);
 
   AppState& m_app;
   ActionRegistry* m_actions;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/RxEntry.h"
@@ -107,6 +108,17 @@ struct GameState {
   bool GameRemapped = false;
   bool PixelsRemapped = false;
   bool BlendNeeded = false;
+  // The Blend command is offered: something changed since opening or since the last blend.
+  bool BlendOffered = false;
+  // The placement Distribute Selection left: while its slot keeps it, nothing is left to tile,
+  // select or resize there, even where a canvas of part pixels compares otherwise.
+  struct DistributedPlacement {
+    int Slot = 0;
+    PictureSlot Record;
+    int PictureWidth = 0;
+    int PictureHeight = 0;
+  };
+  std::optional<DistributedPlacement> Distributed;
   bool PreviewActive = false;
   std::int16_t CurrentSlot = 0;
   std::int16_t ZoomLevel = 0;

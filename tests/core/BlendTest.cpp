@@ -341,16 +341,23 @@ TEST(Blend, SelectionSmallerThanTheCanvasMarksTheBackgroundChanged) {
 }
 
 TEST_F(BlendTest, SuccessOffersSavingAndShowsTheColourCounts) {
-  app.Commands.Disable(Action::SaveToGame);
-  // The picture colour count takes only the slots whose mode button shows.
-  app.Commands.ModeAt(EditorMode::Logo).ButtonVisible = false;
+  app.Game.GameOpen = true;
+  // A blend with nothing changed has nothing to offer for saving.
+  ASSERT_TRUE(RunBlend(app, true));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::SaveToGame));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::ExportStyle));
+
+  app.Game.PictureChanged[kBackgroundSlot] = app.Game.PictureChanged[0] = true;
+  InvalidateBlend(app);
+  EXPECT_TRUE(app.Commands().IsEnabled(Action::BlendColourPalettes));
+  ui.busy.clear();
   ASSERT_TRUE(RunBlend(app, true));
 
   EXPECT_FALSE(app.Game.BlendNeeded);
   for (int s = 1; s <= 8; ++s) EXPECT_FALSE(app.Game.FromGame[static_cast<std::size_t>(s)]);
-  EXPECT_TRUE(app.Commands.IsEnabled(Action::SaveToGame));
-  EXPECT_TRUE(app.Commands.IsEnabled(Action::ExportStyle));
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::BlendColourPalettes));
+  EXPECT_TRUE(app.Commands().IsEnabled(Action::SaveToGame));
+  EXPECT_TRUE(app.Commands().IsEnabled(Action::ExportStyle));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::BlendColourPalettes));
   EXPECT_EQ(app.StatusText[12],
             QString::number(CountPictureColours(app, 1, true, ShownSlots(app))));
   EXPECT_EQ(app.StatusText[13], QString::number(CountPaletteColours(app, 8, true)));
@@ -393,7 +400,7 @@ TEST_F(BlendTest, FailureLeavesTheBlendOfferedAndTheCountsEmpty) {
   InvalidateBlend(app);
   app.StatusText[12] = QStringLiteral("12");
   app.StatusText[13] = QStringLiteral("34");
-  app.Commands.Disable(Action::BlendColourPalettes);
+  app.Game.BlendOffered = false;
   FreeDIB(app, 4);
 
   EXPECT_FALSE(RunBlend(app, true));
@@ -401,7 +408,7 @@ TEST_F(BlendTest, FailureLeavesTheBlendOfferedAndTheCountsEmpty) {
   EXPECT_TRUE(app.Game.BlendNeeded);
   EXPECT_TRUE(app.StatusText[12].isEmpty());
   EXPECT_TRUE(app.StatusText[13].isEmpty());
-  EXPECT_TRUE(app.Commands.IsEnabled(Action::BlendColourPalettes));
+  EXPECT_TRUE(app.Commands().IsEnabled(Action::BlendColourPalettes));
   EXPECT_FALSE(ui.busyShown);
   // Flags set while the working pictures were built stay set.
   EXPECT_TRUE(app.Game.SaveNeeded[4]);

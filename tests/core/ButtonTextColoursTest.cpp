@@ -81,7 +81,7 @@ TEST_F(ButtonTextColoursTest, OpeningBlendsFirstAndShowsTheBasePaletteColours) {
   EXPECT_TRUE(ui.busy.contains(app.Language[TextId::BusyBlending]));
   EXPECT_FALSE(ui.busyShown);
   // The mode button springs back and the mode shown before is shown again.
-  EXPECT_FALSE(app.Commands.ModeAt(EditorMode::ButtonText).ButtonPressed);
+  EXPECT_FALSE(app.Commands().ModeAt(EditorMode::ButtonText).ButtonPressed);
   EXPECT_EQ(app.Game.CurrentSlot, kBackgroundSlot);
 }
 

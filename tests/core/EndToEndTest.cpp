@@ -161,7 +161,7 @@ TEST_P(EndToEndTest, PicturesLoadedIntoEverySlotAreSavedAndOpenAgain) {
   std::vector<int> loaded;
   for (int n = kFirstPictureSlot; n <= kLastPictureSlot; ++n) {
     const EditorMode mode = static_cast<EditorMode>(n);
-    if (!app.Commands.ModeAt(mode).ButtonVisible || !app.Commands.ModeAt(mode).ButtonEnabled) {
+    if (!app.Commands().ModeAt(mode).ButtonVisible || !app.Commands().ModeAt(mode).ButtonEnabled) {
       continue;
     }
     SwitchMode(app, mode);

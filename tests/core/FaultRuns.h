@@ -107,7 +107,7 @@ struct Session {
   void FakeBlend() {
     std::vector<int> slots;
     for (int slot = kFirstPictureSlot; slot <= kLastPictureSlot && slots.size() < 2; ++slot) {
-      if (!app.Buffer(slot).IsEmpty() && app.Commands.ModeAt(slot).ButtonVisible) {
+      if (!app.Buffer(slot).IsEmpty() && app.Commands().ModeAt(slot).ButtonVisible) {
         slots.push_back(slot);
       }
     }

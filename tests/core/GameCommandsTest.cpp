@@ -65,7 +65,7 @@ TEST_F(GameCommandsTest, FirstOpeningKeepsCopiesAndWritesTheStateFile) {
     EXPECT_FALSE(ui.busyShown);
     EXPECT_EQ(ui.busy, QStringList({app.Language[TextId::BusyPreparing],
                                     app.Language[TextId::BusyOpening]}));
-    EXPECT_TRUE(app.Commands.IsAvailable(Action::RestoreGame));
+    EXPECT_TRUE(app.Commands().IsAvailable(Action::RestoreGame));
     EXPECT_EQ(app.Game.ContainerPath, folder + c.container);
 
     EXPECT_EQ(Bytes(folder, kContainerCopy), container);
@@ -360,8 +360,8 @@ TEST_F(GameCommandsTest, CloseGameResetsTheGameState) {
     EXPECT_EQ(app.Palette(n)[7].Count, 0) << n;
   }
   EXPECT_TRUE(app.TextTemplate.IsEmpty());
-  EXPECT_FALSE(app.Commands.IsAvailable(Action::RestoreGame));
-  EXPECT_TRUE(app.Commands.IsAvailable(Action::OpenGame));
+  EXPECT_FALSE(app.Commands().IsAvailable(Action::RestoreGame));
+  EXPECT_TRUE(app.Commands().IsAvailable(Action::OpenGame));
   EXPECT_EQ(ui.layouts, layouts + 1);
   EXPECT_EQ(game.GameFolder, folder) << "the folder stays until the next choice";
 }

@@ -546,15 +546,15 @@ TEST_F(PictureCommandsTest, ReloadBringsBackTheGamesPicture) {
   const PictureBuffer game = app.Buffer(4);
   ui.pictureFile = PalettedPng(QStringLiteral("crest.png"), 30, 30);
   LoadPictureCommand(app);
-  ASSERT_TRUE(app.Commands.IsAvailable(Action::ReloadPicture));
+  ASSERT_TRUE(app.Commands().IsAvailable(Action::ReloadPicture));
 
   ReloadPictureCommand(app);
   EXPECT_EQ(app.Buffer(4).Width(), game.Width());
   EXPECT_EQ(ReadDIBPixels(app, 4),
             std::vector<std::uint8_t>(game.Bits(), game.Bits() + game.ImageSize()));
   EXPECT_FALSE(app.Game.PictureChanged[4]);
-  EXPECT_FALSE(app.Commands.IsAvailable(Action::ReloadPicture));
-  EXPECT_FALSE(app.Commands.IsAvailable(Action::TileSelection));
+  EXPECT_FALSE(app.Commands().IsAvailable(Action::ReloadPicture));
+  EXPECT_FALSE(app.Commands().IsAvailable(Action::TileSelection));
   EXPECT_FALSE(ui.busyShown);
 }
 
@@ -572,7 +572,7 @@ TEST_F(PictureCommandsTest, ClearFillsWithTheCanvasEntryAndEndsTransparencyOnDec
               static_cast<std::int64_t>(app.Buffer(Slot()).Width()) * app.Buffer(Slot()).Height());
     EXPECT_TRUE(app.Game.PictureChanged[static_cast<std::size_t>(Slot())]);
     EXPECT_EQ(app.Slot(Slot()).TransparencyAllowed, c.transparencyAfter);
-    EXPECT_FALSE(app.Commands.IsAvailable(Action::SetTransparentColour));
+    EXPECT_FALSE(app.Commands().IsAvailable(Action::SetTransparentColour));
     EXPECT_EQ(ui.busy.last(), app.Language[TextId::BusyClearing]);
   }
 }

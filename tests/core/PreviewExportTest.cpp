@@ -45,7 +45,7 @@ TEST_F(PreviewExportTest, TheOfferedNameTellsEditionAndResolution) {
 
 TEST_F(PreviewExportTest, WritesTheMenuAsAnEightBitPngInTheFinalPalette) {
   OpenInPreview(kEditionZar);
-  EXPECT_TRUE(app.Commands.IsEnabled(Action::SavePreviewAsPng));
+  EXPECT_TRUE(app.Commands().IsEnabled(Action::SavePreviewAsPng));
   // Typed without an extension: it gets one.
   ui.saveFile = games.File(QStringLiteral("shown"));
   SavePreviewAsPngCommand(app);
@@ -83,7 +83,7 @@ TEST_F(PreviewExportTest, WritesTheMenuAsAnEightBitPngInTheFinalPalette) {
 
 TEST_F(PreviewExportTest, OnlyThePreviewOnDisplayIsSavedAndCancelWritesNothing) {
   Open(MakeGame(kEditionOrn));
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::SavePreviewAsPng));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::SavePreviewAsPng));
   ui.saveFile = games.File(QStringLiteral("never.png"));
   SavePreviewAsPngCommand(app);
   EXPECT_TRUE(ui.saveTitles.isEmpty());
@@ -93,7 +93,7 @@ TEST_F(PreviewExportTest, OnlyThePreviewOnDisplayIsSavedAndCancelWritesNothing) 
   SavePreviewAsPngCommand(app);
   EXPECT_EQ(ui.saveTitles.size(), 1);
   SwitchMode(app, EditorMode::Background);
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::SavePreviewAsPng));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::SavePreviewAsPng));
   EXPECT_FALSE(QFile::exists(games.File(QStringLiteral("never.png"))));
 }
 

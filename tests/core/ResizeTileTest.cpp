@@ -421,19 +421,12 @@ class OpenPicture {
     app.Game.BlendNeeded = false;
     app.StatusText[12] = QStringLiteral("12");
     app.StatusText[13] = QStringLiteral("13");
-    for (const Action action :
-         {Action::SelectAll, Action::TileSelection, Action::DistributeSelection, Action::FillCanvas,
-          Action::FitCanvas}) {
-      app.Commands.Enable(action);
-    }
-    app.Commands.Disable(Action::BlendColourPalettes);
-    app.Commands.EnableMenu(Menu::Edit, true);
-    app.Commands.EnableMenu(Menu::ResizePicture, true);
+    app.Game.BlendOffered = false;
   }
 
   void ExpectBlendOutOfDateAndViewShown() {
     EXPECT_TRUE(app.Game.BlendNeeded);
-    EXPECT_TRUE(app.Commands.IsEnabled(Action::BlendColourPalettes));
+    EXPECT_TRUE(app.Commands().IsEnabled(Action::BlendColourPalettes));
     EXPECT_TRUE(app.StatusText[12].isEmpty());
     EXPECT_TRUE(app.StatusText[13].isEmpty());
     EXPECT_EQ(ui.pictures, 1);
@@ -455,9 +448,9 @@ TEST_F(PictureCommandTest, TileInvalidatesTheBlendAndLeavesNothingMoreToTile) {
   ExpectBlendOutOfDateAndViewShown();
   EXPECT_EQ(app.Buffer(kSlot).Width(), 10);
   // The selection is now the canvas.
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::TileSelection));
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::DistributeSelection));
-  EXPECT_FALSE(app.Commands.IsMenuEnabled(Menu::ResizePicture));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::TileSelection));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::DistributeSelection));
+  EXPECT_FALSE(app.Commands().IsMenuEnabled(Menu::ResizePicture));
   EXPECT_EQ(app.StatusText[5], QStringLiteral("10 x 10"));
   EXPECT_EQ(app.StatusText[8], QStringLiteral("10 x 10"));
 }
@@ -470,7 +463,7 @@ TEST(PictureCommands, ResizeInvalidatesTheBlendAndShowsTheNewSize) {
     EXPECT_EQ(fresh.app.Buffer(kSlot).Width(), 10);
     EXPECT_EQ(fresh.app.StatusText[8], QStringLiteral("10 x 10"));
     // The picture now matches the canvas, so there is nothing left to resize.
-    EXPECT_FALSE(fresh.app.Commands.IsMenuEnabled(Menu::ResizePicture));
+    EXPECT_FALSE(fresh.app.Commands().IsMenuEnabled(Menu::ResizePicture));
   }
 }
 
@@ -480,12 +473,16 @@ TEST_F(PictureCommandTest, DistributeTurnsOffFurtherTilingAndResizing) {
   SetCanvas(app.Slot(kSlot), 0, 0, 10.5, 9.5);
   DistributeSelectionCommand(app);
   ExpectBlendOutOfDateAndViewShown();
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::SelectAll));
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::TileSelection));
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::DistributeSelection));
-  EXPECT_FALSE(app.Commands.IsMenuEnabled(Menu::ResizePicture));
-  EXPECT_FALSE(app.Commands.IsAvailable(Action::FillCanvas));
-  EXPECT_FALSE(app.Commands.IsAvailable(Action::FitCanvas));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::SelectAll));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::TileSelection));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::DistributeSelection));
+  EXPECT_FALSE(app.Commands().IsMenuEnabled(Menu::ResizePicture));
+  EXPECT_FALSE(app.Commands().IsAvailable(Action::FillCanvas));
+  EXPECT_FALSE(app.Commands().IsAvailable(Action::FitCanvas));
+  // Once the placement changes, the rules apply again.
+  app.Slot(kSlot).SourceWidth -= 15;
+  EXPECT_TRUE(app.Commands().IsEnabled(Action::TileSelection));
+  EXPECT_TRUE(app.Commands().IsMenuEnabled(Menu::ResizePicture));
 }
 
 TEST(PictureCommands, AFailureIsReportedAndChangesNothing) {
@@ -498,7 +495,7 @@ TEST(PictureCommands, AFailureIsReportedAndChangesNothing) {
     EXPECT_EQ(fresh.ui.messages.size(), 1u);
     EXPECT_FALSE(fresh.app.Game.BlendNeeded);
     EXPECT_EQ(fresh.ui.pictures, 0);
-    EXPECT_TRUE(fresh.app.Commands.IsEnabled(Action::TileSelection));
+    EXPECT_TRUE(fresh.app.Commands().IsEnabled(Action::TileSelection));
   }
 }
 

@@ -118,11 +118,11 @@ TEST(LayoutCurrentContainer, BringsTheSelectionCommandsUpToDate) {
   app.Game.CurrentSlot = kBackgroundSlot;
   app.Buffer(kBackgroundSlot) = PictureBuffer(500, 350);
   app.Slot(kBackgroundSlot) = SlotOf({0, 0, 400, 300}, {0, 0, 100, 100}, {100, 100});
-  app.Commands.Disable(Action::SelectAll);
+  app.Game.GameOpen = true;
   LayoutCurrentContainer(app, QSize(800, 600), true);
   // A part smaller than the canvas can grow to all of it.
-  EXPECT_TRUE(app.Commands.IsEnabled(Action::SelectAll));
-  EXPECT_TRUE(app.Commands.IsEnabled(Action::TileSelection));
+  EXPECT_TRUE(app.Commands().IsEnabled(Action::SelectAll));
+  EXPECT_TRUE(app.Commands().IsEnabled(Action::TileSelection));
 
   // The preview has no canvas: nothing is laid out or changed.
   app.Game.CurrentSlot = kPreviewSlot;

@@ -104,11 +104,11 @@ TEST_F(ZoomCommandsTest, NormalSizeIsOfferedExactlyAwayFrom100) {
   for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
     ZoomMenuCommand(app, i);
     EXPECT_EQ(app.Game.ZoomLevel, kZoomLevels[i]);
-    EXPECT_EQ(app.Commands.IsEnabled(Action::NormalSize), kZoomLevels[i] != 100) << i;
+    EXPECT_EQ(app.Commands().IsEnabled(Action::NormalSize), kZoomLevels[i] != 100) << i;
   }
   NormalSizeCommand(app);
   EXPECT_EQ(app.Game.ZoomLevel, 100);
-  EXPECT_FALSE(app.Commands.IsEnabled(Action::NormalSize));
+  EXPECT_FALSE(app.Commands().IsEnabled(Action::NormalSize));
 }
 
 TEST(FitLevel, OnlyShrinksAndNeverBelow50) {
@@ -135,7 +135,7 @@ TEST_F(ZoomCommandsTest, FitToScreenFitsTheCanvasAndReturnsTo100WhenSwitchedOff)
   EXPECT_EQ(app.Game.ZoomLevel, 100);
 
   FitToScreenCommand(app);
-  EXPECT_TRUE(app.Commands.IsChecked(Action::FitToScreen));
+  EXPECT_TRUE(app.Commands().IsChecked(Action::FitToScreen));
   EXPECT_EQ(app.Game.ZoomLevel, 58);
 
   // A level chosen by hand stays until the next fit.
@@ -145,7 +145,7 @@ TEST_F(ZoomCommandsTest, FitToScreenFitsTheCanvasAndReturnsTo100WhenSwitchedOff)
   EXPECT_EQ(app.Game.ZoomLevel, 58);
 
   FitToScreenCommand(app);
-  EXPECT_FALSE(app.Commands.IsChecked(Action::FitToScreen));
+  EXPECT_FALSE(app.Commands().IsChecked(Action::FitToScreen));
   EXPECT_EQ(app.Game.ZoomLevel, 100);
 }
 

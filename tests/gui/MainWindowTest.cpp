@@ -18,6 +18,7 @@
 
 #include "app/Placement.h"
 #include "app/Settings.h"
+#include "editor/CommandTable.h"
 #include "gui/WindowTestSupport.h"
 #include "app/Messages.h"
 
@@ -182,16 +183,63 @@ TEST_F(MainWindowTest, EveryCommandIsOneActionInItsMenusAndBars) {
   for (const qor::Action action : tools) EXPECT_TRUE(onBar.contains(actions.Get(action)));
   EXPECT_FALSE(window->menuBar()->actions().contains(actions.ContextMenu()->menuAction()));
 
-  app.Commands.Check(Action::FitToScreen, true);
+  app.View.FitToScreen = true;
   window->CommandStatesChanged();
   EXPECT_TRUE(Get(*window, Action::FitToScreen)->isChecked());
   // The mark comes back from the command states: the click runs Fit to Screen, which
   // switches auto-fit off in the core.
-  app.Commands.EnableMenu(Menu::View, true);
+  app.Game.GameOpen = true;
   window->CommandStatesChanged();
   Get(*window, Action::FitToScreen)->trigger();
-  EXPECT_FALSE(app.Commands.IsChecked(Action::FitToScreen));
+  EXPECT_FALSE(app.View.FitToScreen);
   EXPECT_FALSE(Get(*window, Action::FitToScreen)->isChecked());
+}
+
+// A menu or bar as the names of its actions, "|" for a separator.
+QString Layout(const QWidget& widget) {
+  QStringList names;
+  for (const QAction* action : widget.actions()) {
+    names << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+  }
+  return names.join(QLatin1Char(' '));
+}
+
+TEST_F(MainWindowTest, MenusAndBarsAreLaidOutFromOneRowPerCommand) {
+  std::set<qor::Action> rows;
+  for (const CommandRow& row : CommandTable()) {
+    EXPECT_TRUE(rows.insert(row.action).second) << row.name << " has two rows";
+  }
+  EXPECT_EQ(rows.size(), static_cast<std::size_t>(kActionCount));
+
+  auto window = ShowWindow();
+  const ActionRegistry& actions = *window->Actions();
+  const auto menu = [&](const char* name) {
+    return Layout(*window->findChild<QMenu*>(QString::fromLatin1(name)));
+  };
+  EXPECT_EQ(menu("fileMenu"),
+            "openGame closeGame | saveToGame exportStyle importStyle | restoreGame | exit");
+  EXPECT_EQ(menu("editMenu"),
+            "undo redo | loadPicture reloadPicture clearPicture | setCanvasColour "
+            "editColourPalette setTransparentColour blendColourPalettes | resizePictureMenu "
+            "tileSelection distributeSelection | selectAll");
+  EXPECT_EQ(menu("viewMenu"),
+            "normalSize | backgroundModeItem buttonsModeItem logoModeItem "
+            "leftDecorationModeItem rightDecorationModeItem mousepointerModeItem "
+            "rizEzeziLogoModeItem buttonTextModeItem previewModeItem | showColourPalette "
+            "zoomMenu fitToScreen | savePreviewAsPng");
+  EXPECT_EQ(menu("optionsMenu"), "languageMenu settings");
+  EXPECT_EQ(Layout(*actions.ContextMenu()),
+            "loadPicture reloadPicture clearPicture | editColourPalette setTransparentColour "
+            "blendColourPalettes | normalSize showColourPalette | selectAll fitToScreen");
+  EXPECT_EQ(Layout(*actions.PreviewMenu()),
+            "savePreviewAsPng | normalSize showColourPalette fitToScreen");
+  EXPECT_TRUE(Layout(*actions.ToolsBar())
+                  .startsWith("saveToGame blendColourPalettes | loadPicture selectAll "
+                              "showColourPalette clearPicture editColourPalette "
+                              "setTransparentColour | undo redo |"));
+  EXPECT_EQ(Get(*window, Action::Redo)->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Y)}));
 }
 
 TEST_F(MainWindowTest, ModeButtonsKeepTheirCaptionsWithTheTextsAsTips) {

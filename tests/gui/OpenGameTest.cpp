@@ -88,7 +88,7 @@ TEST_P(OpenEachEdition, FirstOpeningKeepsCopiesAndWritesTheStateFile) {
   EXPECT_EQ(state.mid(3, 2), state.mid(13, 2));
 
   const bool net = QLatin1String(c.edition) == QLatin1String("ZAR");
-  EXPECT_EQ(app.Commands.ModeAt(kRizEzeziLogoSlot).ButtonEnabled, net);
+  EXPECT_EQ(app.Commands().ModeAt(kRizEzeziLogoSlot).ButtonEnabled, net);
   EXPECT_EQ(app.Buffer(kRizEzeziLogoSlot).IsEmpty(), !net);
   EXPECT_TRUE(window->Actions()->Get(Action::RestoreGame)->isEnabled());
 

@@ -48,10 +48,9 @@ TEST_F(StyleCommandsViewTest, ExportAsksBeforeReplacingAndImportShowsThePreview)
   app.BasePalette()[text.Entry].SetColour(PackColour(5, 250, 5));
   app.Game.PictureChanged[kPreviewSlot] = app.Game.PictureChanged[kScratchSlot] = true;
   InvalidateBlend(app);
-  // Export is offered once there is a blend to export, as Save to Game is.
-  EXPECT_FALSE(window->Actions()->Get(Action::ExportStyle)->isEnabled());
-  Trigger(*window, Action::BlendColourPalettes);
+  // Export is offered once something changed, as Save to Game is.
   ASSERT_TRUE(window->Actions()->Get(Action::ExportStyle)->isEnabled());
+  Trigger(*window, Action::BlendColourPalettes);
 
   const QString path = games.File(QStringLiteral("green.ysl"));
   ChooseInNextFileDialog(*window, path);
