@@ -1,7 +1,8 @@
 #pragma once
-// The one owner of the program-wide state: the model, plus what the window shows of it (the
-// command states and status panel texts), the settings file and the window's interface.
-// Every command works on it by reference; the layers below see only its model.
+// The one owner of the program-wide state: the style document with its history, plus what the
+// window shows of it (the status panel texts and the view flags the command states follow),
+// the settings file and the window's interface. Every command works on it by reference; the
+// layers below see only its model.
 
 #include <QString>
 #include <array>
@@ -9,7 +10,7 @@
 #include "app/CommandStates.h"
 #include "app/EditHistory.h"
 #include "app/UserInterface.h"
-#include "model/Model.h"
+#include "app/StyleDocument.h"
 
 namespace qor {
 
@@ -29,7 +30,7 @@ struct ViewFlags {
   bool ButtonTextOpen = false;  // the button text dialog is open over the mode on show
 };
 
-class AppState : public Model {
+class AppState : public StyleDocument {
  public:
   // Which commands the window offers now, from the game state, the view and the history.
   CommandStates Commands() const;

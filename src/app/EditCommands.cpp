@@ -17,8 +17,7 @@ bool RebuildPicture(AppState& app, const QString& codeSource, Rebuild&& rebuild)
   if (!IsPictureSlot(slot)) return false;
   if (!Trapped(app, codeSource, [&] { rebuild(slot); })) return false;
   InvalidateBlend(app);
-  app.Ui().ShowPicture();
-  app.Ui().ShowContainer(true);
+  app.NotifyPicture(slot, Redraw::LayoutFromTopLeft);
   // The window's layout re-evaluates these too; a window that does not still gets them.
   UpdateSelectionCommands(app);
   UpdateStatusBar(app);
@@ -38,7 +37,7 @@ bool RunBlend(AppState& app, bool hideBusy) {
   app.StatusText[12] =
       QString::number(CountPictureColours(app, kFirstPictureSlot, true, ShownSlots(app)));
   app.StatusText[13] = QString::number(CountPaletteColours(app, kPreviewSlot, true));
-  app.Ui().CommandStatesChanged();
+  app.NotifyChanged({});
   app.Ui().Repaint();
   if (hideBusy) HideBusy(app);
   return true;
@@ -78,7 +77,7 @@ void DistributeSelectionCommand(AppState& app) {
   const PictureBuffer& picture = app.Buffer(slot);
   app.Game.Distributed = GameState::DistributedPlacement{slot, app.Slot(slot), picture.Width(),
                                                          picture.Height()};
-  app.Ui().CommandStatesChanged();
+  app.NotifyChanged({});
 }
 
 }  // namespace qor

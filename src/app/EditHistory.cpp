@@ -90,6 +90,12 @@ void Restore(AppState& app, const SlotState& state) {
   app.Palette(state.Slot) = state.Palette;
 }
 
+QList<int> SlotsOf(const std::vector<SlotState>& states) {
+  QList<int> slots;
+  for (const SlotState& state : states) slots << state.Slot;
+  return slots;
+}
+
 void DropPicture(SlotState& state) {
   state.Picture = PictureBuffer{};
   state.HasPicture = false;
@@ -228,6 +234,8 @@ class EditStep : public QUndoCommand {
       }
     }
     ShowUndoneEdit(m_app, slots.empty() ? 0 : slots.front().Slot);
+    for (const SlotState& slot : slots) m_app.NotifyPicture(slot.Slot, Redraw::Layout);
+    m_app.NotifyChanged(SlotsOf(slots));
   }
 
   AppState& m_app;
@@ -304,8 +312,10 @@ void EditHistory::Push(TextId name, DocumentState before, bool mergeable) {
   if (data->Empty()) return;
   QString text = m_app.Language[name];
   text.remove(QLatin1Char('&'));
+  const QList<int> slots = SlotsOf(data->After);
   m_stack.push(new EditStep(m_app, text, std::move(data), mergeable, m_awayFromSave));
   KeepWithinLimit();
+  m_app.NotifyChanged(slots);
 }
 
 std::size_t EditHistory::Bytes() const {

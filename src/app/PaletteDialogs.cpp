@@ -140,7 +140,7 @@ bool ToggleTransparentMark(AppState& app, int entry) {
   ColourEntry& marked = palette[entry];
   marked.Map = marked.Map != 0 ? 0 : -1;
   ApplySlotPalette(app, slot);
-  app.Ui().ShowPicture();
+  app.NotifyPicture(slot, Redraw::Colours);
 
   base.Red = kept.Red;
   base.Green = kept.Green;
@@ -167,7 +167,7 @@ void ConfirmTransparentMarks(AppState& app) {
   }
   RemapDIB(app, slot);
   ApplySlotPalette(app, slot);
-  app.Ui().ShowPicture();
+  app.NotifyPicture(slot, Redraw::Colours);
 }
 
 void CancelTransparentMarks(AppState& app) {
@@ -177,7 +177,7 @@ void CancelTransparentMarks(AppState& app) {
     if (palette[i].Map == 0) palette[i].Map = -1;
   }
   ApplySlotPalette(app, slot);
-  app.Ui().ShowPicture();
+  app.NotifyPicture(slot, Redraw::Colours);
 }
 
 PaletteCells ShowPaletteCells(const AppState& app, PaletteShow show) {

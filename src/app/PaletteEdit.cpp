@@ -60,7 +60,7 @@ PaletteCells PaletteEdit::BaseCells() const {
 
 void PaletteEdit::ShowPalette() {
   ApplySlotPalette(m_app, m_slot);
-  m_app.Ui().ShowPicture();
+  m_app.NotifyPicture(m_slot, Redraw::Colours);
 }
 
 void PaletteEdit::Choose(int entry) {

@@ -8,6 +8,7 @@
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "app/WindowState.h"
+#include "app/ZoomCommands.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
@@ -39,9 +40,8 @@ void ShowNewCanvasColour(AppState& app) {
   const int slot = app.Game.CurrentSlot;
   InvalidateBlend(app);
   ApplySlotPalette(app, slot);
-  app.Ui().ShowPicture();
   SetCanvasColor(app);
-  app.Ui().ShowContainer(false);
+  app.NotifyPicture(slot, Redraw::Layout);
 }
 
 bool PictureModeShown(const AppState& app) {
@@ -93,10 +93,9 @@ bool LoadDIB(AppState& app, const QString& path) {
   if (!taken) return false;
   InvalidateBlend(app);
   SetCanvasColor(app);
-  app.Ui().SetAutoFit();
+  SetAutoFit(app);
   ApplySlotPalette(app, slot);
-  app.Ui().ShowPicture();
-  app.Ui().ShowContainer(true);
+  app.NotifyPicture(slot, Redraw::LayoutFromTopLeft);
   // The view's layout does this too; the follow-ups read the result, so it must not depend
   // on a window being there.
   UpdateSelectionCommands(app);
@@ -151,11 +150,10 @@ void ReloadPictureCommand(AppState& app) {
   RestoreImage(app, slot);
   InvalidateBlend(app);
   SetCanvasColor(app);
-  app.Ui().SetAutoFit();
-  app.Ui().ShowPicture();
-  app.Ui().ShowContainer(app.Slot(slot).ScrollSet == 0);
+  SetAutoFit(app);
+  app.NotifyPicture(slot, app.Slot(slot).ScrollSet == 0 ? Redraw::LayoutFromTopLeft : Redraw::Layout);
   HideBusy(app);
-  app.Ui().CommandStatesChanged();
+  app.NotifyChanged({});
 }
 
 void ClearPictureCommand(AppState& app) {
@@ -168,8 +166,7 @@ void ClearPictureCommand(AppState& app) {
   app.Game.PictureChanged[0] = true;
   if (slot >= kLogoSlot) app.Slot(slot).TransparencyAllowed = false;
   SetCanvasColor(app);
-  app.Ui().ShowPicture();
-  app.Ui().ShowContainer(app.Slot(slot).ScrollSet == 0);
+  app.NotifyPicture(slot, app.Slot(slot).ScrollSet == 0 ? Redraw::LayoutFromTopLeft : Redraw::Layout);
   InvalidateBlend(app);
   UpdateSelectionCommands(app);
   HideBusy(app);

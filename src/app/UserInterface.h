@@ -73,11 +73,12 @@ class UserInterface : public UserFeedback {
   // the canvas; LayoutView runs the resize layout, which paints the logo with no game open.
   virtual void ClearView() {}
   virtual void LayoutView() {}
-  // Redraws the view's copy of the current slot's picture, then its selection.
+  // Redraws the view's copy of the current slot's picture, then its selection. Edits do not ask
+  // for it: the view follows the document's notifications. Switching the mode, the zoom and the
+  // settings of the view do.
   virtual void ShowPicture() {}
   virtual void ShowContainer(bool resetScroll) { (void)resetScroll; }
   virtual void RefreshSelection() {}
-  virtual void SetAutoFit() {}
   virtual void DrawPreview(bool resetScrollBars) { (void)resetScrollBars; }
   // Both scroll bars back to 0, enabled or not.
   virtual void ResetScrollBars(bool enabled) { (void)enabled; }

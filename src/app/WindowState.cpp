@@ -9,6 +9,7 @@
 #include "app/EditCommands.h"
 #include "app/Language.h"
 #include "app/Messages.h"
+#include "app/ZoomCommands.h"
 #include "buttons/MenuPreview.h"
 #include "engine/Colours.h"
 
@@ -104,7 +105,7 @@ void ShowPreview(AppState& app) {
   app.Game.CurrentSlot = kPreviewSlot;
   BuildPreview(app);
   app.Game.PreviewActive = true;
-  app.Ui().SetAutoFit();
+  SetAutoFit(app);
   app.Ui().DrawPreview(true);
   DisableEditing(app);
 }
@@ -226,7 +227,7 @@ void SwitchMode(AppState& app, EditorMode mode) {
 
   if (!game.PreviewActive) {
     SetCanvasColor(app);
-    app.Ui().SetAutoFit();
+    SetAutoFit(app);
     app.Ui().ShowPicture();
     app.Ui().ShowContainer(app.Slot(game.CurrentSlot).ScrollSet == 0);
     app.Ui().FocusSelection();
@@ -249,12 +250,11 @@ void DisableEditing(AppState& app) {
   app.StatusText[11].clear();
 }
 
-void UpdateSelectionCommands(AppState& app) { app.Ui().CommandStatesChanged(); }
+void UpdateSelectionCommands(AppState& app) { app.NotifyChanged({}); }
 
 void SetCanvasColor(AppState& app) {
   const int slot = app.Game.CurrentSlot;
   if (!IsPictureSlot(slot)) return;
-  app.Ui().ShowCanvasColour();
   app.StatusText[11] = QString::number(CountPaletteColours(app, slot, false));
   UpdateStatusBar(app);
 }
@@ -271,7 +271,7 @@ void UpdateStatusBar(AppState& app) {
   app.StatusText[7] = QStringLiteral("Y: %1").arg(PixelsY(r.SourceTop));
   const PictureBuffer& picture = app.Buffer(slot);
   app.StatusText[8] = SizeText(picture.Width(), picture.Height());
-  app.Ui().CommandStatesChanged();
+  app.NotifyChanged({});
 }
 
 void InvalidateBlend(AppState& app) {
@@ -280,7 +280,7 @@ void InvalidateBlend(AppState& app) {
   app.Game.BlendOffered = true;
   app.StatusText[12].clear();
   app.StatusText[13].clear();
-  app.Ui().CommandStatesChanged();
+  app.NotifyChanged({});
 }
 
 SlotFlags ShownSlots(const AppState&) {
@@ -296,18 +296,14 @@ void ShowUndoneEdit(AppState& app, int slot) {
   GameState& game = app.Game;
   if (!IsPictureSlot(slot)) {
     if (game.PreviewActive) ShowPreview(app);
-    app.Ui().CommandStatesChanged();
     return;
   }
   if (game.PreviewActive || slot != game.CurrentSlot) {
     SwitchMode(app, static_cast<EditorMode>(slot));
     return;
   }
+  // The view draws the slot again when the document says it changed.
   SetCanvasColor(app);
-  app.Ui().ShowPicture();
-  app.Ui().ShowContainer(false);
-  UpdateStatusBar(app);
-  app.Ui().CommandStatesChanged();
 }
 
 QString MainWindowTitle(const AppState& app) {

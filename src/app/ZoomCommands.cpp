@@ -183,10 +183,8 @@ void SelectAllCommand(AppState& app) {
   slot.ScrollSet = 0;
   // The blended picture shows the old selection until it is blended again.
   if (!SamePlacement(before, slot)) InvalidateBlend(app);
-  app.Ui().ShowContainer(true);
-  UpdateSelectionCommands(app);
+  app.NotifyPicture(n, Redraw::LayoutFromTopLeft);
   UpdateStatusBar(app);
-  app.Ui().CommandStatesChanged();
 }
 
 }  // namespace qor

@@ -81,6 +81,7 @@ MainWindow::~MainWindow() {
   disconnect(m_zoom, nullptr, this, nullptr);
   disconnect(m_view, nullptr, this, nullptr);
   disconnect(&m_app.History.Stack(), nullptr, this, nullptr);
+  disconnect(&m_app, nullptr, this, nullptr);
   m_app.SetUserInterface(nullptr);
 }
 
@@ -140,6 +141,13 @@ void MainWindow::WireCommands() {
           [this] { CommandStatesChanged(); });
   connect(&m_app.History.Stack(), &QUndoStack::cleanChanged, this,
           [this] { CommandStatesChanged(); });
+  // The view draws a changed picture again when it shows it; the commands follow every edit.
+  connect(&m_app, &StyleDocument::PictureChanged, this, [this](int slot, Redraw redraw) {
+    if (m_app.Game.PreviewActive || slot != m_app.Game.CurrentSlot) return;
+    ShowPicture();
+    if (redraw != Redraw::Colours) ShowContainer(redraw == Redraw::LayoutFromTopLeft);
+  });
+  connect(&m_app, &StyleDocument::Changed, this, [this] { CommandStatesChanged(); });
   connect(m_view, &CanvasView::Resized, this, &MainWindow::ViewResized);
   connect(m_view, &CanvasView::Scrolled, this, &MainWindow::ViewScrolled);
 }
@@ -320,6 +328,7 @@ void MainWindow::CommandStatesChanged() {
   }
   // With no slot shown the swatch takes the button face again.
   if (m_app.Game.CurrentSlot == 0) m_canvasColourSwatch->SetColour(QColor());
+  ShowCanvasColour();
 }
 
 void MainWindow::Repaint() { repaint(); }
@@ -447,8 +456,6 @@ void MainWindow::ShowPicture() { m_view->ShowPicture(); }
 void MainWindow::ShowContainer(bool resetScroll) { m_view->ShowContainer(resetScroll); }
 
 void MainWindow::RefreshSelection() { m_view->RefreshSelection(); }
-
-void MainWindow::SetAutoFit() { qor::SetAutoFit(m_app); }
 
 void MainWindow::DrawPreview(bool resetScrollBars) { m_preview.Draw(resetScrollBars); }
 

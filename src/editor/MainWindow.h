@@ -53,7 +53,6 @@ class MainWindow : public QMainWindow, public UserInterface {
   void ShowPicture() override;
   void ShowContainer(bool resetScroll) override;
   void RefreshSelection() override;
-  void SetAutoFit() override;
   void DrawPreview(bool resetScrollBars) override;
   void ResetScrollBars(bool enabled) override;
   void ShowCanvasColour() override;

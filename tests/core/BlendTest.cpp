@@ -351,6 +351,8 @@ TEST_F(BlendTest, SuccessOffersSavingAndShowsTheColourCounts) {
   InvalidateBlend(app);
   EXPECT_TRUE(app.Commands().IsEnabled(Action::BlendColourPalettes));
   ui.busy.clear();
+  int told = 0;
+  QObject::connect(&app, &StyleDocument::Changed, [&told] { ++told; });
   ASSERT_TRUE(RunBlend(app, true));
 
   EXPECT_FALSE(app.Game.BlendNeeded);
@@ -364,7 +366,7 @@ TEST_F(BlendTest, SuccessOffersSavingAndShowsTheColourCounts) {
   EXPECT_FALSE(app.StatusText[12].isEmpty());
   EXPECT_EQ(ui.busy, QStringList{BuiltinText(TextId::BusyBlending)});
   EXPECT_FALSE(ui.busyShown);
-  EXPECT_GT(ui.commandChanges, 0);
+  EXPECT_GT(told, 0);
   // The preview buffer's colour table and every working picture's hold the final palette.
   const RgbQuad white{255, 255, 255, 0};
   EXPECT_EQ(app.Buffer(8).Colours()[255], white);

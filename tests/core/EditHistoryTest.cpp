@@ -265,6 +265,26 @@ TEST_F(EditHistoryTest, NudgesInARowMergeIntoOneStep) {
   EXPECT_EQ(app.History.Stack().count(), 0);
 }
 
+TEST_F(EditHistoryTest, TheDocumentSaysWhichSlotsEachStepChanged) {
+  // Flags and status panels change on the way too; these notifications name no slot.
+  std::vector<QList<int>> told;
+  QObject::connect(&app, &StyleDocument::Changed, [&told](const QList<int>& slots) {
+    if (!slots.isEmpty()) told.push_back(slots);
+  });
+  SwitchMode(app, EditorMode::LeftDecoration);
+  ui.pictureFile = Png(40, 30);
+  app.History.Record(TextId::LoadPicture, [this] { LoadPictureCommand(app); });
+  SwitchMode(app, EditorMode::Background);
+  // An edit that changes nothing names no slot.
+  app.History.Record(TextId::SelectAll, [] {});
+  app.History.Undo();
+  app.History.Redo();
+  const QList<int> left{kLeftDecorationSlot};
+  EXPECT_EQ(told, (std::vector<QList<int>>{left, left, left}));
+  // Undoing shows the slot it changed.
+  EXPECT_EQ(app.Game.CurrentSlot, kLeftDecorationSlot);
+}
+
 TEST_F(EditHistoryTest, SavingMarksTheCleanPointAndClosingClearsTheHistory) {
   EXPECT_TRUE(app.History.Stack().isClean());
   SwitchMode(app, EditorMode::Background);

@@ -24,14 +24,14 @@ RgbQuad QuadOf(PackedColour colour) {
   return RgbQuad{BlueOf(colour), GreenOf(colour), RedOf(colour), 0};
 }
 
-// Remembers what the picture looked like each time it was shown.
+// Remembers what the picture looked like each time the document said to draw it again.
 class RecordingUi : public test::ScriptedUi {
  public:
-  explicit RecordingUi(const AppState& app) : m_app(app) {}
-  void ShowPicture() override {
-    const int slot = m_app.Game.CurrentSlot;
-    shownTables.push_back(m_app.Buffer(slot).Colours());
-    shownBaseZero.push_back(m_app.BasePalette()[0]);
+  explicit RecordingUi(const AppState& app) : m_app(app) {
+    QObject::connect(&app, &StyleDocument::PictureChanged, [this](int slot, Redraw) {
+      shownTables.push_back(m_app.Buffer(slot).Colours());
+      shownBaseZero.push_back(m_app.BasePalette()[0]);
+    });
   }
   std::vector<ColourTable> shownTables;
   std::vector<ColourEntry> shownBaseZero;

@@ -27,8 +27,11 @@ std::vector<std::uint8_t> PixelsOf(const PictureBuffer& picture) {
 
 class ShownUi : public test::ScriptedUi {
  public:
-  explicit ShownUi(const AppState& app) : m_app(app) {}
-  void ShowPicture() override { shown.push_back(m_app.Buffer(m_app.Game.CurrentSlot).Colours()); }
+  explicit ShownUi(const AppState& app) : m_app(app) {
+    QObject::connect(&app, &StyleDocument::PictureChanged, [this](int slot, Redraw) {
+      shown.push_back(m_app.Buffer(slot).Colours());
+    });
+  }
   std::vector<ColourTable> shown;
 
  private:

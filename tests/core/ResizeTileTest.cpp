@@ -399,20 +399,16 @@ TEST(ResizeTile, AFailureLeavesPictureAndSelectionAsTheyWere) {
   }
 }
 
-// Records what the commands ask of the view.
-class ViewUi : public test::ScriptedUi {
- public:
-  void ShowPicture() override { ++pictures; }
-  void ShowContainer(bool resetScroll) override { containers.push_back(resetScroll); }
-  int pictures = 0;
-  std::vector<bool> containers;
-};
 
 // A game open on the Background with a blend up to date and every picture command offered.
 class OpenPicture {
  public:
   OpenPicture() {
     app.SetUserInterface(&ui);
+    // What the document tells the views about the slot's picture.
+    QObject::connect(&app, &StyleDocument::PictureChanged,
+                     [this](int slot, Redraw redraw) { redraws.emplace_back(slot, redraw); });
+    QObject::connect(&app, &StyleDocument::Changed, [this] { ++changes; });
     app.Game.GameOpen = true;
     app.Game.CurrentSlot = kSlot;
     SetPicture(app, 4, 4);
@@ -429,16 +425,18 @@ class OpenPicture {
     EXPECT_TRUE(app.Commands().IsEnabled(Action::BlendColourPalettes));
     EXPECT_TRUE(app.StatusText[12].isEmpty());
     EXPECT_TRUE(app.StatusText[13].isEmpty());
-    EXPECT_EQ(ui.pictures, 1);
-    EXPECT_EQ(ui.containers, std::vector<bool>{true});
+    EXPECT_EQ(redraws, (Redraws{{kSlot, Redraw::LayoutFromTopLeft}}));
     EXPECT_TRUE(app.Game.PictureChanged[kSlot]);
     EXPECT_TRUE(app.Game.PictureChanged[0]);
-    EXPECT_GT(ui.commandChanges, 0);
+    EXPECT_GT(changes, 0);
     EXPECT_TRUE(ui.messages.empty());
   }
 
   AppState app;
-  ViewUi ui;
+  test::ScriptedUi ui;
+  using Redraws = std::vector<std::pair<int, Redraw>>;
+  Redraws redraws;
+  int changes = 0;
 };
 
 class PictureCommandTest : public testing::Test, public OpenPicture {};
@@ -494,7 +492,7 @@ TEST(PictureCommands, AFailureIsReportedAndChangesNothing) {
     command(fresh.app);
     EXPECT_EQ(fresh.ui.messages.size(), 1u);
     EXPECT_FALSE(fresh.app.Game.BlendNeeded);
-    EXPECT_EQ(fresh.ui.pictures, 0);
+    EXPECT_TRUE(fresh.redraws.empty());
     EXPECT_TRUE(fresh.app.Commands().IsEnabled(Action::TileSelection));
   }
 }
@@ -508,7 +506,7 @@ TEST_F(PictureCommandTest, WithoutAPictureSlotNothingRuns) {
   EXPECT_FALSE(app.Game.BlendNeeded);
   EXPECT_EQ(app.Buffer(kSlot).Width(), 4);
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(ui.pictures, 0);
+  EXPECT_TRUE(redraws.empty());
 }
 
 }  // namespace
