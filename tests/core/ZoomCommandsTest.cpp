@@ -192,6 +192,9 @@ TEST_F(ZoomCommandsTest, SelectAllTakesAsMuchOfThePictureAsTheCanvasHolds) {
       {{100, 400}, {160, 90}, {100, 90}},    // each axis on its own
       {{320, 120}, {320, 120}, {320, 120}},
   };
+  std::vector<std::pair<int, Redraw>> redraws;
+  QObject::connect(&app, &StyleDocument::PictureChanged,
+                   [&redraws](int n, Redraw redraw) { redraws.emplace_back(n, redraw); });
   for (const auto& c : cases) {
     PictureSlot& slot = app.Slot(1);
     slot = PictureSlot{};
@@ -201,7 +204,7 @@ TEST_F(ZoomCommandsTest, SelectAllTakesAsMuchOfThePictureAsTheCanvasHolds) {
     slot.SourceTop = slot.TargetTop = 45;
     slot.SourceWidth = slot.TargetWidth = slot.SourceHeight = slot.TargetHeight = 240;
     slot.ScrollSet = 1;
-    ui.containers.clear();
+    redraws.clear();
 
     SelectAllCommand(app);
     const float width = static_cast<float>(c.selection.width()) * kTwipsPerPixelX;
@@ -215,7 +218,8 @@ TEST_F(ZoomCommandsTest, SelectAllTakesAsMuchOfThePictureAsTheCanvasHolds) {
     EXPECT_EQ(slot.TargetLeft, 0.0f);
     EXPECT_EQ(slot.TargetTop, 0.0f);
     EXPECT_EQ(slot.ScrollSet, 0.0f);
-    EXPECT_EQ(ui.containers, std::vector<bool>{true});
+    // The view lays the slot out again from the top left.
+    EXPECT_EQ(redraws, (std::vector<std::pair<int, Redraw>>{{1, Redraw::LayoutFromTopLeft}}));
   }
 }
 
