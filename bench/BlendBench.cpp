@@ -1,17 +1,26 @@
 // Blending every menu picture of a 1024 x 768 game into the final palette, beside the floor of
-// copying the same pictures once onto their canvases.
+// copying the same pictures once onto their canvases; and the best-quality blend of the game
+// with every picture changed, beside libimagequant quantising that blend's histogram alone.
+// The goal for the best-quality blend: at most 2 x the quantising alone.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "buttons/MenuPreview.h"
+#include "engine/BestQualityBlend.h"
 #include "engine/Blend.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "platform/DibBlit.h"
 #include "samplegen/SampleGame.h"
+
+extern "C" {
+#include <libimagequant.h>
+}
 
 namespace qor {
 namespace {
@@ -24,7 +33,9 @@ constexpr float kTwips = 15.0f;
 // the container's other pictures. The Background and the Logo are replaced by pictures with
 // colours of their own, so the blend has a few hundred colours to place.
 struct Fixture {
-  Fixture() {
+  // With everyChanged, every picture but the Buttons' (whose entries the game's shades are)
+  // has colours of its own.
+  explicit Fixture(bool everyChanged = false) {
     const QString edition = kEditionZar;
     model.Game.Edition = edition;
     model.Game.FirstOpen = true;
@@ -61,6 +72,14 @@ struct Fixture {
                    [](int i) { return PackColour(i, 255 - i, (i * 7) & 0xFF); });
     LoadOwnColours(kLogoSlot, 160,
                    [](int i) { return PackColour((i * 3) & 0xFF, 40 + i, 200 - i); });
+    if (everyChanged) {
+      for (int s = kLogoSlot + 1; s <= kLastPictureSlot; ++s) {
+        if (model.Buffer(s).IsEmpty()) continue;
+        LoadOwnColours(s, 120, [s](int i) {
+          return PackColour((i * 5 + s * 40) & 0xFF, (200 - i * s) & 0xFF, (i * 2 + 30) & 0xFF);
+        });
+      }
+    }
     model.Slot(kBackgroundSlot).CanvasColorIndex = 1;
     model.Slot(kButtonsSlot).CanvasColorIndex = 128;
 
@@ -117,6 +136,11 @@ Fixture& Shared() {
   return fixture;
 }
 
+Fixture& EveryChanged() {
+  static Fixture fixture(true);
+  return fixture;
+}
+
 void BM_BlendPalettes(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
@@ -158,6 +182,52 @@ void BM_BlendPalettesFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * f.pixels);
 }
 BENCHMARK(BM_BlendPalettesFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_BestQualityBlend(benchmark::State& state) {
+  Fixture& f = EveryChanged();
+  const BlendOptions options{true, state.range(0) != 0};
+  for (auto _ : state) {
+    if (!BlendPalettes(f.model, options)) state.SkipWithError("blend failed");
+    benchmark::DoNotOptimize(f.model.Buffer(9).Bits());
+  }
+  state.SetItemsProcessed(state.iterations() * f.pixels);
+  state.counters["colours"] = CountPaletteColours(f.model, kPreviewSlot, false);
+}
+BENCHMARK(BM_BestQualityBlend)->Arg(0)->Arg(1)->ArgName("dither")->Unit(benchmark::kMillisecond);
+
+// Floor: libimagequant choosing the free entries from the same histogram, nothing else.
+void BM_BestQualityBlendFloor(benchmark::State& state) {
+  Model model = EveryChanged().model;
+  if (!PrepareBlend(model)) state.SkipWithError("no blend");
+  InitFinalPalette(model);
+  const BlendHistogram histogram = CollectBlendHistogram(model);
+  const auto colour = [](PackedColour c) {
+    return liq_color{RedOf(c), GreenOf(c), BlueOf(c), 255};
+  };
+  std::vector<liq_histogram_entry> entries;
+  for (const auto& [c, n] : histogram.Colours) {
+    entries.push_back({colour(c), static_cast<unsigned>(n)});
+  }
+  for (auto _ : state) {
+    liq_attr* attr = liq_attr_create();
+    liq_set_max_colors(attr, static_cast<int>(std::min<std::size_t>(
+                                 256, histogram.Fixed.size() + histogram.FreeEntries.size())));
+    liq_set_speed(attr, 1);
+    liq_histogram* hist = liq_histogram_create(attr);
+    liq_histogram_add_colors(hist, attr, entries.data(), static_cast<int>(entries.size()), 0);
+    for (const PackedColour c : histogram.Fixed) liq_histogram_add_fixed_color(hist, colour(c), 0);
+    liq_result* result = nullptr;
+    if (liq_histogram_quantize(hist, attr, &result) != LIQ_OK) state.SkipWithError("quantise");
+    benchmark::DoNotOptimize(result ? liq_get_palette(result) : nullptr);
+    if (result) liq_result_destroy(result);
+    liq_histogram_destroy(hist);
+    liq_attr_destroy(attr);
+  }
+  state.counters["colours"] = static_cast<double>(histogram.Colours.size());
+  state.counters["fixed"] = static_cast<double>(histogram.Fixed.size());
+  state.counters["free"] = static_cast<double>(histogram.FreeEntries.size());
+}
+BENCHMARK(BM_BestQualityBlendFloor)->Unit(benchmark::kMillisecond);
 
 // The menu preview of the blended game: template, fourteen layers composed, template freed.
 void BM_BuildMenuPreview(benchmark::State& state) {

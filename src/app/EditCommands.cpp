@@ -1,6 +1,7 @@
 #include "app/EditCommands.h"
 
 #include "app/Messages.h"
+#include "app/SettingsCommands.h"
 #include "app/WindowState.h"
 #include "engine/Blend.h"
 #include "engine/Colours.h"
@@ -28,7 +29,7 @@ bool RebuildPicture(AppState& app, const QString& codeSource, Rebuild&& rebuild)
 
 bool RunBlend(AppState& app, bool hideBusy) {
   ShowBusy(app, TextId::BusyBlending);
-  if (!BlendPalettes(app)) {
+  if (!BlendPalettes(app, BlendOptionsFor(app))) {
     HideBusy(app);
     InvalidateBlend(app);
     return false;

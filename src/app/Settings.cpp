@@ -83,6 +83,10 @@ bool FollowUpSetting(const AppState& app, const QString& key) {
   return value.isEmpty() || value == QStringLiteral("True");
 }
 
+bool OptInSetting(const AppState& app, const QString& key) {
+  return ReadSetting(app, key) == QStringLiteral("True");
+}
+
 double LeadingNumber(const QString& text) {
   qsizetype i = 0;
   const qsizetype n = text.size();

@@ -18,6 +18,10 @@ inline const QString kDisplayTransparentKey = QStringLiteral("DisplayTransparent
 // loaded, and the transparent colour dialog after a picture that may have one.
 inline const QString kAutoTileKey = QStringLiteral("AutoTile");
 inline const QString kAutoSetTransparentKey = QStringLiteral("AutoSetTransparent");
+// "True" or "False", off unless "True": the blend that lets libimagequant choose the free
+// palette entries, and dithering the changed pictures onto its result.
+inline const QString kBestQualityBlendKey = QStringLiteral("BestQualityBlend");
+inline const QString kDitherBlendKey = QStringLiteral("DitherBlend");
 
 // A value is read back with at most this many characters.
 constexpr int kSettingLengthLimit = 254;
@@ -41,6 +45,9 @@ bool WriteSetting(AppState& app, const QString& key, const std::optional<QString
 
 // A "True"/"False" follow-up setting: on when "True" or empty, off for anything else.
 bool FollowUpSetting(const AppState& app, const QString& key);
+
+// A "True"/"False" setting that is off unless it is "True".
+bool OptInSetting(const AppState& app, const QString& key);
 
 // The decimal number a setting's text starts with, blanks before it skipped; 0 when the text
 // does not start with a number.

@@ -20,14 +20,33 @@ EditorSettings ReadEditorSettings(const AppState& app) {
   settings.DisplayTransparent = DisplayTransparentColour(ReadSetting(app, kDisplayTransparentKey));
   settings.AutoTile = FollowUpSetting(app, kAutoTileKey);
   settings.AutoSetTransparent = FollowUpSetting(app, kAutoSetTransparentKey);
+  settings.BestQualityBlend = OptInSetting(app, kBestQualityBlendKey);
+  settings.DitherBlend = OptInSetting(app, kDitherBlendKey);
   return settings;
 }
 
+BlendOptions BlendOptionsFor(const AppState& app) {
+  BlendOptions options;
+  options.BestQuality = OptInSetting(app, kBestQualityBlendKey);
+  options.Dither = options.BestQuality && OptInSetting(app, kDitherBlendKey);
+  return options;
+}
+
 void ApplyEditorSettings(AppState& app, const EditorSettings& settings) {
+  const BlendOptions blendBefore = BlendOptionsFor(app);
   WriteSetting(app, kDisplayTransparentKey, QString::number(settings.DisplayTransparent));
   WriteSetting(app, kAutoTileKey, TrueOrFalse(settings.AutoTile));
   WriteSetting(app, kAutoSetTransparentKey, TrueOrFalse(settings.AutoSetTransparent));
+  WriteSetting(app, kBestQualityBlendKey, TrueOrFalse(settings.BestQualityBlend));
+  WriteSetting(app, kDitherBlendKey, TrueOrFalse(settings.DitherBlend));
   if (!app.Game.GameOpen) return;
+
+  // The preview and the colour counts show the other blend's result until blended again.
+  const BlendOptions blendAfter = BlendOptionsFor(app);
+  if (blendAfter.BestQuality != blendBefore.BestQuality ||
+      blendAfter.Dither != blendBefore.Dither) {
+    InvalidateBlend(app);
+  }
 
   // The blended palette and preview show transparency in the old colour until blended again.
   if (app.BasePalette()[0].Colour != settings.DisplayTransparent) InvalidateBlend(app);
@@ -55,11 +74,14 @@ SettingsLayout SettingsDialogLayout(int widestText, QSize button) {
   layout.Swatch = QRect(left, PixelsY(405), PixelsX(285), PixelsY(285));
   layout.AutoTile = QRect(left, PixelsY(930), width, PixelsY(375));
   layout.AutoSetTransparent = QRect(left, PixelsY(1410), width, PixelsY(375));
+  layout.BestQualityBlend = QRect(left, PixelsY(1890), width, PixelsY(375));
+  layout.BlendNote = QRect(left, PixelsY(2265), width, PixelsY(255));
+  layout.DitherBlend = QRect(left, PixelsY(2610), width, PixelsY(375));
   const int buttonsLeft = left + width + PixelsX(50);
   layout.Ok = QRect(QPoint(buttonsLeft, PixelsY(150)), ok);
   layout.Cancel = QRect(QPoint(buttonsLeft, layout.Ok.top() + PixelsY(480)), ok);
   layout.Client = QSize(buttonsLeft + ok.width() + PixelsX(150),
-                        std::max(PixelsY(1845), layout.AutoSetTransparent.bottom() + PixelsY(150)));
+                        std::max(PixelsY(1845), layout.DitherBlend.bottom() + PixelsY(150)));
   return layout;
 }
 

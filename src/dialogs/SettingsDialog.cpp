@@ -21,6 +21,9 @@ SettingsDialog::SettingsDialog(AppState& app, QWidget* owner)
       m_swatch(new QLabel(this)),
       m_autoTile(new QCheckBox(this)),
       m_autoSetTransparent(new QCheckBox(this)),
+      m_bestQualityBlend(new QCheckBox(this)),
+      m_blendNote(new QLabel(this)),
+      m_ditherBlend(new QCheckBox(this)),
       m_okButton(new QPushButton(this)),
       m_cancelButton(new QPushButton(this)) {
   setObjectName(QStringLiteral("SettingsDialog"));
@@ -28,6 +31,9 @@ SettingsDialog::SettingsDialog(AppState& app, QWidget* owner)
   m_swatch->setObjectName(QStringLiteral("transparentSwatch"));
   m_autoTile->setObjectName(QStringLiteral("autoTile"));
   m_autoSetTransparent->setObjectName(QStringLiteral("autoSetTransparent"));
+  m_bestQualityBlend->setObjectName(QStringLiteral("bestQualityBlend"));
+  m_blendNote->setObjectName(QStringLiteral("blendNote"));
+  m_ditherBlend->setObjectName(QStringLiteral("ditherBlend"));
   m_okButton->setObjectName(QStringLiteral("okButton"));
   m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
   m_okButton->setDefault(true);
@@ -41,6 +47,9 @@ SettingsDialog::SettingsDialog(AppState& app, QWidget* owner)
   m_prompt->setText(language[TextId::DisplayTransparentLabel]);
   m_autoTile->setText(language[TextId::AutoTileSelectionLabel]);
   m_autoSetTransparent->setText(language[TextId::AutoSetTransparentLabel]);
+  m_bestQualityBlend->setText(language[TextId::BestQualityBlendLabel]);
+  m_blendNote->setText(language[TextId::BestQualityBlendNote]);
+  m_ditherBlend->setText(language[TextId::DitherBlendLabel]);
   m_okButton->setText(language[TextId::OkButton]);
   m_cancelButton->setText(language[TextId::CancelButton]);
 
@@ -48,7 +57,10 @@ SettingsDialog::SettingsDialog(AppState& app, QWidget* owner)
   const int box = m_autoTile->sizeHint().width() -
                   QFontMetrics(m_autoTile->font()).horizontalAdvance(m_autoTile->text());
   const int widest = std::max({m_prompt->sizeHint().width(), m_autoTile->sizeHint().width(),
-                               m_autoSetTransparent->sizeHint().width(), box});
+                               m_autoSetTransparent->sizeHint().width(),
+                               m_bestQualityBlend->sizeHint().width(),
+                               m_blendNote->sizeHint().width(), m_ditherBlend->sizeHint().width(),
+                               box});
   const SettingsLayout layout =
       SettingsDialogLayout(widest, ButtonSizeFor(m_okButton, m_cancelButton));
   setFixedSize(WithRoomForTitle(layout.Client, windowTitle()));
@@ -56,12 +68,20 @@ SettingsDialog::SettingsDialog(AppState& app, QWidget* owner)
   m_swatch->setGeometry(layout.Swatch);
   m_autoTile->setGeometry(layout.AutoTile);
   m_autoSetTransparent->setGeometry(layout.AutoSetTransparent);
+  m_bestQualityBlend->setGeometry(layout.BestQualityBlend);
+  m_blendNote->setGeometry(layout.BlendNote);
+  m_ditherBlend->setGeometry(layout.DitherBlend);
   m_okButton->setGeometry(layout.Ok);
   m_cancelButton->setGeometry(layout.Cancel);
   if (QWidget* main = MainWindowOf(owner)) move(ShadePickPosition(main->frameGeometry()));
 
   m_autoTile->setChecked(m_settings.AutoTile);
   m_autoSetTransparent->setChecked(m_settings.AutoSetTransparent);
+  m_bestQualityBlend->setChecked(m_settings.BestQualityBlend);
+  m_ditherBlend->setChecked(m_settings.DitherBlend);
+  // Dithering only goes with the best-quality blend.
+  m_ditherBlend->setEnabled(m_settings.BestQualityBlend);
+  connect(m_bestQualityBlend, &QCheckBox::toggled, m_ditherBlend, &QWidget::setEnabled);
   ShowSwatch();
   connect(m_okButton, &QPushButton::clicked, this, &SettingsDialog::Confirm);
   connect(m_cancelButton, &QPushButton::clicked, this, &SettingsDialog::reject);
@@ -92,6 +112,8 @@ void SettingsDialog::ShowSwatch() {
 void SettingsDialog::Confirm() {
   m_settings.AutoTile = m_autoTile->isChecked();
   m_settings.AutoSetTransparent = m_autoSetTransparent->isChecked();
+  m_settings.BestQualityBlend = m_bestQualityBlend->isChecked();
+  m_settings.DitherBlend = m_ditherBlend->isChecked();
   ApplyEditorSettings(m_app, m_settings);
   accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The settings dialog: the colour transparent pixels are shown in, chosen by clicking its
-// swatch, and the two follow-ups after loading a picture. OK hands the choice to the core;
+// swatch, the two follow-ups after loading a picture and the choice of blend. OK hands the choice to the core;
 // Cancel, Escape and the window's close button change nothing.
 
 #include <QCheckBox>
@@ -35,6 +35,9 @@ class SettingsDialog : public QDialog {
   QLabel* m_swatch;
   QCheckBox* m_autoTile;
   QCheckBox* m_autoSetTransparent;
+  QCheckBox* m_bestQualityBlend;
+  QLabel* m_blendNote;
+  QCheckBox* m_ditherBlend;
   QPushButton* m_okButton;
   QPushButton* m_cancelButton;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/BestQualityBlend.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "platform/DibBlit.h"
@@ -244,22 +245,26 @@ bool CarefulRemap(const SlotPalette& palette, PictureBuffer& buffer, EntryUse& u
 
 }  // namespace
 
-bool BlendPalettes(Model& model) {
+bool BlendPalettes(Model& model, const BlendOptions& options) {
   model.Game.BlendNeeded = true;
   if (!PrepareBlend(model)) return false;
   InitFinalPalette(model);
-  ColourList list;
-  if (!BuildFinalPalette(model, list)) return false;
+  if (options.BestQuality) {
+    if (!BlendBestQuality(model, options.Dither)) return false;
+  } else {
+    ColourList list;
+    if (!BuildFinalPalette(model, list)) return false;
 
-  ApplySlotPalette(model, kPreviewSlot);
-  SlotPalette& finalPalette = model.FinalPalette();
-  const SlotPalette& base = model.BasePalette();
-  // The game's other graphics first; the working pictures add theirs.
-  for (int k = 0; k < kPaletteSize; ++k) finalPalette[k].Count = base[k].Count;
-  for (int i = kFirstWorking; i <= kLastWorking; ++i) {
-    if (model.Buffer(i).IsEmpty()) continue;
-    model.Buffer(i).Colours() = model.Buffer(kPreviewSlot).Colours();
-    if (!RemapToFinalPalette(model, i)) return false;
+    ApplySlotPalette(model, kPreviewSlot);
+    SlotPalette& finalPalette = model.FinalPalette();
+    const SlotPalette& base = model.BasePalette();
+    // The game's other graphics first; the working pictures add theirs.
+    for (int k = 0; k < kPaletteSize; ++k) finalPalette[k].Count = base[k].Count;
+    for (int i = kFirstWorking; i <= kLastWorking; ++i) {
+      if (model.Buffer(i).IsEmpty()) continue;
+      model.Buffer(i).Colours() = model.Buffer(kPreviewSlot).Colours();
+      if (!RemapToFinalPalette(model, i)) return false;
+    }
   }
 
   for (int s = kFirstPictureSlot; s <= kTextColoursFlag; ++s) Flag(model.Game.FromGame, s) = false;
@@ -519,8 +524,7 @@ int FindListColour(const ColourList& list, PackedColour colour) {
 }
 
 bool RemapToFinalPalette(Model& model, int working) {
-  SlotPalette& palette = model.Palette(working);
-  SlotPalette& finalPalette = model.FinalPalette();
+  const SlotPalette& palette = model.Palette(working);
   PictureBuffer& buffer = model.Buffer(working);
 
   // The picture was counted when it was built, so the count is usually at hand.
@@ -542,25 +546,36 @@ bool RemapToFinalPalette(Model& model, int working) {
     complete = CarefulRemap(palette, buffer, used);
   }
 
-  // From here the working palette counts by final entry numbers.
-  for (ColourEntry& entry : palette.Entries) entry.Count = 0;
+  EntryUse byFinalEntry{};
   bool moved = false;
   for (int k = 0; k < kPaletteSize; ++k) {
     const std::int64_t n = used[static_cast<std::size_t>(k)];
     if (n == 0) continue;
     const int target = palette[k].Map;
     if (target != k) moved = true;
-    palette[target].Count += static_cast<std::int32_t>(n);
-    finalPalette[target].Count += static_cast<std::int32_t>(n);
+    byFinalEntry[static_cast<std::size_t>(target)] += n;
+  }
+  CountFinalEntries(model, working, byFinalEntry, moved);
+  return complete;
+}
+
+void CountFinalEntries(Model& model, int working, const EntryUse& byFinalEntry, bool moved) {
+  SlotPalette& palette = model.Palette(working);
+  SlotPalette& finalPalette = model.FinalPalette();
+  // From here the working palette counts by final entry numbers.
+  for (ColourEntry& entry : palette.Entries) entry.Count = 0;
+  for (int k = 0; k < kPaletteSize; ++k) {
+    const auto n = static_cast<std::int32_t>(byFinalEntry[static_cast<std::size_t>(k)]);
+    palette[k].Count += n;
+    finalPalette[k].Count += n;
   }
   if (moved) SetWithAggregate(model.Game.SaveNeeded, working - kWorkingOffset);
 
-  ColourTable& table = buffer.Colours();
+  ColourTable& table = model.Buffer(working).Colours();
   for (int k = 0; k < kPaletteSize; ++k) {
     const ColourEntry& entry = finalPalette[k];
     table[static_cast<std::size_t>(k)] = RgbQuad{entry.Blue, entry.Green, entry.Red, 0};
   }
-  return complete;
 }
 
 }  // namespace qor

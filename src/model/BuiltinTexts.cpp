@@ -161,6 +161,10 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
     /* 136 */ "Move Selection",
     /* 137 */ "Pan Picture",
     /* 138 */ "Resize Selection",
+    /* 139 */ "Best-quality blend",
+    /* 140 */ "Chooses the free palette colours for the changed pictures; saves differ from the "
+              "standard blend.",
+    /* 141 */ "Dither the changed pictures",
 };
 // clang-format on
 

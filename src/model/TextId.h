@@ -168,6 +168,10 @@ enum class TextId : int {
   MoveSelection = 136,    // "Move Selection"
   PanSelection = 137,     // "Pan Picture"
   ResizeSelection = 138,  // "Resize Selection"
+  // The settings dialog's choice of blend.
+  BestQualityBlendLabel = 139,  // "Best-quality blend"
+  BestQualityBlendNote = 140,   // "Chooses the free palette colours for the changed pictures."
+  DitherBlendLabel = 141,       // "Dither the changed pictures"
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

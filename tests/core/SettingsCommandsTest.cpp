@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "app/EditCommands.h"
 #include "app/SettingsCommands.h"
 #include "platform/FileCopy.h"
 
@@ -27,14 +28,17 @@ TEST_F(SettingsCommandsTest, EmptyOrUnreadableValuesCountAsTheirDefaults) {
   const Row rows[] = {
       {"no file", {}, {fallback, true, true}},
       {"empty values",
-       "DisplayTransparent=\r\nAutoTile=\r\nAutoSetTransparent=\r\n",
-       {fallback, true, true}},
+       "DisplayTransparent=\r\nAutoTile=\r\nAutoSetTransparent=\r\nBestQualityBlend=\r\n"
+       "DitherBlend=\r\n",
+       {fallback, true, true, false, false}},
       {"not a number, and neither True nor False",
-       "DisplayTransparent=blue\r\nAutoTile=yes\r\nAutoSetTransparent=1\r\n",
-       {fallback, false, false}},
+       "DisplayTransparent=blue\r\nAutoTile=yes\r\nAutoSetTransparent=1\r\n"
+       "BestQualityBlend=yes\r\nDitherBlend=1\r\n",
+       {fallback, false, false, false, false}},
       {"stored values",
-       "DisplayTransparent=255\r\nAutoTile=False\r\nAutoSetTransparent=True\r\n",
-       {PackColour(255, 0, 0), false, true}},
+       "DisplayTransparent=255\r\nAutoTile=False\r\nAutoSetTransparent=True\r\n"
+       "BestQualityBlend=True\r\nDitherBlend=False\r\n",
+       {PackColour(255, 0, 0), false, true, true, false}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -77,6 +81,38 @@ TEST_F(SettingsCommandsTest, WithAGameOpenEntryZeroAndTheTransparentCanvasesFoll
   EXPECT_EQ(app.Slot(kBackgroundSlot).CanvasColor, background);
   EXPECT_EQ(app.Slot(kButtonsSlot).CanvasColor, buttons);
   EXPECT_EQ(ReadSetting(app, kAutoSetTransparentKey), QStringLiteral("False"));
+}
+
+TEST_F(SettingsCommandsTest, AnotherChoiceOfBlendPutsTheBlendOutOfDate) {
+  Open(MakeGame(kEditionZar));
+  ASSERT_TRUE(app.Game.GameOpen);
+  struct Row {
+    const char* name;
+    bool bestQuality;
+    bool dither;
+    bool outOfDate;
+  };
+  const Row rows[] = {
+      {"dithering alone changes nothing", false, true, false},
+      {"best quality", true, true, true},
+      {"undithered", true, false, true},
+      {"the same again", true, false, false},
+      {"written blend", false, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (app.Game.BlendNeeded) {
+    ASSERT_TRUE(RunBlend(app, true));
+  }
+    EditorSettings settings = ReadEditorSettings(app);
+    settings.BestQualityBlend = row.bestQuality;
+    settings.DitherBlend = row.dither;
+    ApplyEditorSettings(app, settings);
+    EXPECT_EQ(app.Game.BlendNeeded, row.outOfDate);
+    const BlendOptions options = BlendOptionsFor(app);
+    EXPECT_EQ(options.BestQuality, row.bestQuality);
+    EXPECT_EQ(options.Dither, row.bestQuality && row.dither);
+  }
 }
 
 }  // namespace

@@ -40,12 +40,30 @@ TEST_F(SettingsDialogTest, OkWritesWhatTheDialogShows) {
     EXPECT_EQ(dialog->SwatchColour(), PackColour(40, 50, 60));
     QTest::mouseClick(autoTile, Qt::LeftButton, {}, QPoint(6, autoTile->height() / 2));
     EXPECT_FALSE(autoTile->isChecked());
+    // Dithering is offered only with the best-quality blend.
+    auto* best = dialog->findChild<QCheckBox*>(QStringLiteral("bestQualityBlend"));
+    auto* dither = dialog->findChild<QCheckBox*>(QStringLiteral("ditherBlend"));
+    ASSERT_FALSE(best->isChecked());
+    EXPECT_FALSE(dither->isEnabled());
+    QTest::mouseClick(best, Qt::LeftButton, {}, QPoint(6, best->height() / 2));
+    ASSERT_TRUE(dither->isEnabled());
+    QTest::mouseClick(dither, Qt::LeftButton, {}, QPoint(6, dither->height() / 2));
+    EXPECT_TRUE(dither->isChecked());
+    // Every text shows whole inside the dialog.
+    for (QWidget* shown : dialog->findChildren<QWidget*>()) {
+      if (shown->isVisible()) {
+        EXPECT_TRUE(dialog->rect().contains(shown->geometry())) << shown->objectName().toStdString();
+        EXPECT_GE(shown->width(), shown->sizeHint().width()) << shown->objectName().toStdString();
+      }
+    }
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
   });
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(ReadSetting(app, kDisplayTransparentKey), QString::number(PackColour(40, 50, 60)));
   EXPECT_EQ(ReadSetting(app, kAutoTileKey), QStringLiteral("False"));
   EXPECT_EQ(ReadSetting(app, kAutoSetTransparentKey), QStringLiteral("True"));
+  EXPECT_EQ(ReadSetting(app, kBestQualityBlendKey), QStringLiteral("True"));
+  EXPECT_EQ(ReadSetting(app, kDitherBlendKey), QStringLiteral("True"));
 }
 
 TEST_F(SettingsDialogTest, EscapeAndTheCloseButtonWriteNothing) {

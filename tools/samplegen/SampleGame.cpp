@@ -687,8 +687,13 @@ PaletteColours DarkenedPalette(const PaletteColours& colours, int step) {
 PaletteColours SamplePalette(const QString& edition) { return MakeLayout(edition).colours; }
 
 std::vector<ContainerEntry> SampleContainer(const QString& edition, int screenWidth,
-                                            int screenHeight, bool large) {
+                                            int screenHeight, bool large,
+                                            int otherPictureRamps) {
   const Layout layout = MakeLayout(edition);
+  Layout othersLayout = layout;
+  if (otherPictureRamps > 0 && otherPictureRamps < static_cast<int>(layout.ramps.size())) {
+    othersLayout.ramps.resize(static_cast<std::size_t>(otherPictureRamps));
+  }
   const bool zar = edition == QLatin1String("ZAR");
   Generator random(Seed(edition, screenWidth, screenHeight, large));
 
@@ -704,7 +709,7 @@ std::vector<ContainerEntry> SampleContainer(const QString& edition, int screenWi
   }
   const int others = large ? kLargeOtherPictures : kNormalOtherPictures;
   for (int number = kFirstPreparedEntry; number < kFirstPreparedEntry + others; ++number) {
-    pictures.push_back(OtherPicture(layout, number, large, random));
+    pictures.push_back(OtherPicture(othersLayout, number, large, random));
   }
 
   std::vector<ContainerEntry> entries;
@@ -766,7 +771,8 @@ void WriteSampleGame(const QString& folder, const SampleOptions& options) {
   for (const Container& container : containers) {
     WriteFile(
         path(QString::fromLatin1(container.name)),
-        BuildContainer(SampleContainer(edition, container.width, container.height, options.large)));
+        BuildContainer(SampleContainer(edition, container.width, container.height, options.large,
+                                       options.otherPictureRamps)));
   }
 }
 

@@ -19,6 +19,9 @@ struct SampleOptions {
   // "setup.lbm" beside "setup.bbm", as some installations have: an "ILBM" of the same colours,
   // so the two files differ in their header.
   bool bothPaletteFiles = false;
+  // The game's other pictures draw with only this many of the palette's colour ramps (0: all
+  // of them), which leaves the menu more free palette entries.
+  int otherPictureRamps = 0;
 };
 
 // Writes the game into folder, creating it as needed. Throws std::runtime_error on failure
@@ -33,7 +36,8 @@ PaletteColours SamplePalette(const QString& edition);
 // Present entries 0 to 5 (and 16 for "ZAR") are the menu pictures; from 24 on come pictures
 // that use reserved and duplicate-colour entries, so preparing the game has to remap them.
 std::vector<ContainerEntry> SampleContainer(const QString& edition, int screenWidth,
-                                            int screenHeight, bool large);
+                                            int screenHeight, bool large,
+                                            int otherPictureRamps = 0);
 
 // Sizes of the menu pictures other than the background, the same at both screen sizes.
 inline constexpr int kSamplePointerSize = 32;
