@@ -16,7 +16,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/PictureDecoder.h"
+#include "decoders/PictureDecoder.h"
 #include "samplegen/SamplePictures.h"
 
 namespace qor {

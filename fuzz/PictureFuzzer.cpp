@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "decoders/PictureDecoder.h"
 #include "engine/PictureImport.h"
-#include "platform/PictureDecoder.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "app/Settings.h"
 #include "app/WindowState.h"
 #include "app/ZoomCommands.h"
+#include "decoders/PictureDecoder.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "engine/PictureImport.h"
 #include "gamefiles/SpriteContainer.h"
-#include "platform/PictureDecoder.h"
 
 namespace qor {
 namespace {
@@ -151,7 +151,8 @@ void ReloadPictureCommand(AppState& app) {
   InvalidateBlend(app);
   SetCanvasColor(app);
   SetAutoFit(app);
-  app.NotifyPicture(slot, app.Slot(slot).ScrollSet == 0 ? Redraw::LayoutFromTopLeft : Redraw::Layout);
+  app.NotifyPicture(slot,
+                    app.Slot(slot).ScrollSet == 0 ? Redraw::LayoutFromTopLeft : Redraw::Layout);
   HideBusy(app);
   app.NotifyChanged({});
 }
@@ -166,7 +167,8 @@ void ClearPictureCommand(AppState& app) {
   app.Game.PictureChanged[0] = true;
   if (slot >= kLogoSlot) app.Slot(slot).TransparencyAllowed = false;
   SetCanvasColor(app);
-  app.NotifyPicture(slot, app.Slot(slot).ScrollSet == 0 ? Redraw::LayoutFromTopLeft : Redraw::Layout);
+  app.NotifyPicture(slot,
+                    app.Slot(slot).ScrollSet == 0 ? Redraw::LayoutFromTopLeft : Redraw::Layout);
   InvalidateBlend(app);
   UpdateSelectionCommands(app);
   HideBusy(app);

@@ -14,6 +14,8 @@ enum ErrorNumber : std::int32_t {
   kErrOverflow = 6,
   kErrOutOfMemory = 7,
   kErrSubscript = 9,
+  // A long operation the user stopped, such as a picture import.
+  kErrCancelled = 18,
   kErrFileNotFound = 53,
   kErrDeviceIo = 57,
   kErrDiskFull = 61,

@@ -11,8 +11,8 @@
 
 #include "app/AppState.h"
 #include "app/Language.h"
+#include "decoders/PictureDecoder.h"
 #include "model/LanguageFile.h"
-#include "platform/PictureDecoder.h"
 #include "platform/QorError.h"
 
 namespace qor {

@@ -18,9 +18,9 @@
 #include "app/PictureCommands.h"
 #include "app/SettingsCommands.h"
 #include "app/ZoomCommands.h"
+#include "decoders/PictureDecoder.h"
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
-#include "platform/PictureDecoder.h"
 #include "platform/Twips.h"
 #include "support/PictureFiles.h"
 
@@ -325,13 +325,12 @@ TEST_F(PictureCommandsTest, DecorationOpensTheTransparentDialogUnlessSwitchedOff
 TEST_F(PictureCommandsTest, SelectAllAfterABlendMarksTheBlendOutOfDate) {
   Show(EditorMode::Background);
   const QSize canvas = CanvasPixels();
-  ui.pictureFile = PalettedPng(QStringLiteral("large.png"), canvas.width() * 2,
-                               canvas.height() * 2);
+  ui.pictureFile =
+      PalettedPng(QStringLiteral("large.png"), canvas.width() * 2, canvas.height() * 2);
   LoadPictureCommand(app);
   PictureSlot& slot = app.Slot(1);
   slot.SourceWidth = slot.TargetWidth = static_cast<float>(canvas.width() / 2) * kTwipsPerPixelX;
-  slot.SourceHeight = slot.TargetHeight =
-      static_cast<float>(canvas.height() / 2) * kTwipsPerPixelY;
+  slot.SourceHeight = slot.TargetHeight = static_cast<float>(canvas.height() / 2) * kTwipsPerPixelY;
   ASSERT_TRUE(RunBlend(app, true));
   const PictureBuffer shrunk = app.Buffer(1 + kWorkingOffset);
 

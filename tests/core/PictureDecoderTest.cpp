@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -17,10 +18,14 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/PictureDecoder.h"
+#include "decoders/PictureDecoder.h"
+#include "decoders/WmfFonts.h"
 #include "platform/QorError.h"
 #include "samplegen/Metafiles.h"
 #include "samplegen/SamplePictures.h"
@@ -683,6 +688,31 @@ TEST(PictureDecoderTest, MetafilesAreDrawnInTheirFrameAtNinetySixPixelsAnInch) {
   }
   EXPECT_EQ(ColourAt(atOrigin, 32, 24), kBlue);
   EXPECT_EQ(ColourAt(atOrigin, 8, 24), kBackground);
+}
+
+// The fonts libwmf measures with are files of this system, a bold name never sharing its
+// regular's file, nor one family another's, as long as the system has them (install-deps
+// brings DejaVu's).
+TEST(PictureDecoderTest, EveryPostScriptFontOfTheWmfReaderIsAFontFile) {
+  std::map<std::string, std::string> files;
+  for (const decoders::WmfFontFile& font : decoders::WmfFontFiles()) {
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(font.path.c_str())).isFile())
+        << font.postScriptName << ": " << font.path;
+    files[font.postScriptName] = font.path;
+  }
+  for (const char* name : {"Times-Roman", "Times-Italic", "Times-Bold", "Times-BoldItalic",
+                           "Helvetica", "Helvetica-Oblique", "Helvetica-Bold",
+                           "Helvetica-BoldOblique", "Courier", "Courier-Oblique", "Courier-Bold",
+                           "Courier-BoldOblique", "Symbol"}) {
+    EXPECT_EQ(files.count(name), 1u) << name;
+  }
+  const std::pair<const char*, const char*> apart[] = {
+      {"Times-Roman", "Times-Bold"}, {"Helvetica", "Helvetica-Bold"}, {"Courier", "Courier-Bold"},
+      {"Times-Roman", "Helvetica"},  {"Helvetica", "Courier"},        {"Times-Roman", "Courier"},
+  };
+  for (const auto& [one, other] : apart) {
+    EXPECT_NE(files[one], files[other]) << one << " and " << other;
+  }
 }
 
 // ---- Forged sizes -----------------------------------------------------------------------------

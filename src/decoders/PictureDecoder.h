@@ -9,6 +9,7 @@
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/Dib.h"
 
@@ -38,13 +39,22 @@ struct DecodedPicture {
   int transparentEntry = -1;
 };
 
+// How far a decode has come, for a window that decodes on a worker thread and offers a Cancel.
+struct DecodeProgress {
+  // Called on the decoding thread with rising percentages: 0 as decoding starts, more as the
+  // pixels are read and, for a picture of many colours, quantised, and 100 when done. Returning
+  // false stops the decode at its next report with QorError kErrCancelled.
+  std::function<bool(int percent)> report;
+};
+
 // Decodes the picture file at path into an 8-bit picture (platform/Dib.h: 256-entry colour
-// table, bottom-up rows).
+// table, bottom-up rows). Safe to run on any thread, several at once.
 // Throws QorError (platform/QorError.h) on failure; never returns an empty Dib.
-DecodedPicture DecodePicture(const QString& path, QRgb background, Transparency transparency);
+DecodedPicture DecodePicture(const QString& path, QRgb background, Transparency transparency,
+                             const DecodeProgress* progress = nullptr);
 // The same from bytes in memory (used by tests and fuzzing).
-DecodedPicture DecodePictureData(const QByteArray& data, QRgb background,
-                                 Transparency transparency);
+DecodedPicture DecodePictureData(const QByteArray& data, QRgb background, Transparency transparency,
+                                 const DecodeProgress* progress = nullptr);
 // Flattened, as a slot without transparency takes it.
 Dib DecodePicture(const QString& path, QRgb background);
 Dib DecodePictureData(const QByteArray& data, QRgb background);
