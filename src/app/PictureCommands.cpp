@@ -1,6 +1,7 @@
 #include "app/PictureCommands.h"
 
 #include <QDir>
+#include <optional>
 
 #include "app/CommandStates.h"
 #include "app/EditCommands.h"
@@ -48,6 +49,23 @@ bool PictureModeShown(const AppState& app) {
   return app.Game.GameOpen && !app.Game.PreviewActive && IsPictureSlot(app.Game.CurrentSlot);
 }
 
+// A large photo takes seconds to decode and quantise: that runs off the window's thread, which
+// keeps drawing and offers Cancel. Nothing comes back when the user cancelled.
+std::optional<DecodedPicture> DecodeInBackground(AppState& app, const QString& path,
+                                                 QRgb background, Transparency transparency) {
+  std::optional<DecodedPicture> decoded;
+  try {
+    app.Ui().RunInBackground(app.Language[TextId::BusyLoading], [&](const ProgressReport& report) {
+      const DecodeProgress progress{report};
+      decoded = DecodePicture(path, background, transparency, &progress);
+    });
+  } catch (const QorError& error) {
+    if (error.Number() != kErrCancelled) throw;
+    return std::nullopt;
+  }
+  return decoded;
+}
+
 }  // namespace
 
 QStringList PictureFileFilters() {
@@ -81,16 +99,22 @@ QString PictureFolder(const AppState& app) {
 bool LoadDIB(AppState& app, const QString& path) {
   const int slot = app.Game.CurrentSlot;
   if (!IsPictureSlot(slot)) return false;
+  bool cancelled = false;
   const bool taken = Trapped(app, QStringLiteral("modGraphics_LoadDIB"), [&] {
     // The Background and the Buttons have no transparency: a picture's transparent parts
     // take their canvas colour. In the other slots they become the transparent entry 0.
     // Metafiles are drawn over the canvas colour in every slot.
     const Transparency transparency =
         slot >= kLogoSlot ? Transparency::Keep : Transparency::Flatten;
-    DecodedPicture decoded = DecodePicture(path, ToRgb(app.Slot(slot).CanvasColor), transparency);
-    ImportPicture(app, slot, std::move(decoded.picture), decoded.transparentEntry);
+    std::optional<DecodedPicture> decoded =
+        DecodeInBackground(app, path, ToRgb(app.Slot(slot).CanvasColor), transparency);
+    if (!decoded) {
+      cancelled = true;
+      return;
+    }
+    ImportPicture(app, slot, std::move(decoded->picture), decoded->transparentEntry);
   });
-  if (!taken) return false;
+  if (!taken || cancelled) return false;
   InvalidateBlend(app);
   SetCanvasColor(app);
   SetAutoFit(app);

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "app/UserFeedback.h"
 #include "model/SlotPalette.h"
@@ -21,8 +22,20 @@ struct ShadeChoice {
   QString PaletteEntry;
 };
 
+// Work off the window's thread tells its progress, 0 to 100, through this; false once the user
+// cancelled, after which the work stops as soon as it can.
+using ProgressReport = std::function<bool(int percent)>;
+
 class UserInterface : public UserFeedback {
  public:
+  // Runs work on another thread while the window keeps repainting, showing text with the
+  // progress work reports and a Cancel button; returns once work has ended, throwing what it
+  // threw. Without a window work runs here at once and is never cancelled.
+  virtual void RunInBackground(const QString& text,
+                               const std::function<void(const ProgressReport&)>& work) {
+    (void)text;
+    work([](int) { return true; });
+  }
   // Command states, status panels or the game state changed: bring the controls up to date.
   virtual void CommandStatesChanged() {}
   // A passing word in the status bar, such as that a save went through.

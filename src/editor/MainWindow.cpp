@@ -7,9 +7,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/EditCommands.h"
 #include "app/GameCommands.h"
@@ -290,6 +299,67 @@ void MainWindow::ShowBusy(const QString& text) {
   m_view->Busy()->ShowText(text);
   // Painted once, now: the long work that follows runs no event loop.
   Repaint();
+}
+
+namespace {
+// How far below the window's thread background work runs (Linux gives each thread its own).
+constexpr int kBackgroundNice = 10;
+}  // namespace
+
+void MainWindow::RunInBackground(const QString& text,
+                                 const std::function<void(const ProgressReport&)>& work) {
+  std::atomic<int> percent{0};
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> finished{false};
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    // Below the window's thread, so that a busy machine still leaves it time to draw.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+    try {
+      work([&](int done) {
+        percent = done;
+        return !cancelled;
+      });
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    finished = true;
+  });
+  // Most pictures are done before a progress dialog would be worth showing; the wait stays
+  // well below what a user notices as a window that stopped drawing.
+  for (int waited = 0; waited < 50 && !finished; waited += 5) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!finished) {
+    QProgressDialog progress(text, m_app.Language[TextId::CancelButton], 0, 100, this);
+    progress.setObjectName(QStringLiteral("progressDialog"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    // Cancel asks the work to stop; the dialog stays until it has, so nothing runs on a
+    // picture the window has moved on from.
+    disconnect(&progress, &QProgressDialog::canceled, &progress, &QProgressDialog::cancel);
+    const auto cancel = [&] {
+      cancelled = true;
+      if (auto* button = progress.findChild<QPushButton*>()) button->setEnabled(false);
+    };
+    connect(&progress, &QProgressDialog::canceled, &progress, cancel);
+    // Escape and the frame's close button reject the dialog.
+    connect(&progress, &QDialog::rejected, &progress, cancel);
+    QTimer poll(&progress);
+    poll.setInterval(30);
+    connect(&poll, &QTimer::timeout, &progress, [&] {
+      progress.setValue(percent);
+      if (finished) progress.accept();
+    });
+    poll.start();
+    // A rejected dialog comes back until the work has stopped.
+    while (!finished) progress.exec();
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void MainWindow::HideBusy() {

@@ -31,6 +31,8 @@ class MainWindow : public QMainWindow, public UserInterface {
 
   MessageResult ShowMessage(const QString& text, MessageStyle style) override;
   void ShowBusy(const QString& text) override;
+  void RunInBackground(const QString& text,
+                       const std::function<void(const ProgressReport&)>& work) override;
   void HideBusy() override;
   void CommandStatesChanged() override;
   void ShowStatusMessage(const QString& text) override;

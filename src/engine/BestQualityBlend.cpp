@@ -262,7 +262,9 @@ BlendHistogram CollectBlendHistogram(const Model& model) {
   return histogram;
 }
 
-bool BlendBestQuality(Model& model, bool dither) {
+namespace {
+
+bool BlendOrThrow(Model& model, bool dither) {
   ChooseFreeColours(model);
   SlotPalette& finalPalette = model.FinalPalette();
   Targets targets;
@@ -306,6 +308,18 @@ bool BlendBestQuality(Model& model, bool dither) {
     CountFinalEntries(model, i, use, moved);
   }
   return true;
+}
+
+}  // namespace
+
+bool BlendBestQuality(Model& model, bool dither) {
+  // libimagequant fails only for want of memory; the blend then fails as a blend does, and
+  // the caller says so, rather than the error leaving the command.
+  try {
+    return BlendOrThrow(model, dither);
+  } catch (const QorError&) {
+    return false;
+  }
 }
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "engine/Colours.h"
 #include "engine/PictureBuffers.h"
 #include "platform/Twips.h"
+#include "samplegen/SamplePictures.h"
 #include "support/PictureFiles.h"
 
 namespace qor::test {
@@ -288,6 +290,35 @@ TEST_F(PictureCommandsTest, CancelledOrUnreadablePictureLeavesTheSlotAsItWas) {
             std::vector<std::uint8_t>(before.Bits(), before.Bits() + before.ImageSize()));
   EXPECT_EQ(app.Palette(1)[5].Colour, palette[5].Colour);
   EXPECT_FALSE(app.Game.PictureChanged[1]);
+
+  // Cancel while a photo is decoded off the window's thread: no error, nothing changed.
+  const QString photo = games.File(QStringLiteral("pictures/photo.png"));
+  ASSERT_TRUE(samplegen::DrawLandscape(400, 300).save(photo, "PNG"));
+  const int messages = static_cast<int>(ui.messages.size());
+  const int steps = app.History.Stack().count();
+  ui.cancelBackground = true;
+  ui.pictureFile = photo;
+  LoadPictureCommand(app);
+  EXPECT_EQ(static_cast<int>(ui.messages.size()), messages);
+  EXPECT_EQ(ui.backgroundTexts.last(), app.Language[TextId::BusyLoading]);
+  // The decode stops at its first report after the Cancel.
+  ASSERT_FALSE(ui.progress.empty());
+  EXPECT_LE(ui.progress.size(), 2u);
+  EXPECT_EQ(ui.progress.back(), 0);
+  EXPECT_FALSE(ui.busyShown);
+  EXPECT_EQ(ReadDIBPixels(app, 1),
+            std::vector<std::uint8_t>(before.Bits(), before.Bits() + before.ImageSize()));
+  EXPECT_FALSE(app.Game.PictureChanged[1]);
+  EXPECT_EQ(app.History.Stack().count(), steps);
+
+  // Not cancelled, the same photo loads, its progress rising to the end.
+  ui.cancelBackground = false;
+  ui.progress.clear();
+  LoadPictureCommand(app);
+  EXPECT_EQ(app.Buffer(1).Width(), 400);
+  EXPECT_TRUE(std::is_sorted(ui.progress.begin(), ui.progress.end()));
+  EXPECT_EQ(ui.progress.back(), 100);
+  EXPECT_GT(ui.progress.size(), 2u);
 }
 
 TEST_F(PictureCommandsTest, ButtonTextureIsTiledUnlessAutoTileIsSwitchedOff) {

@@ -34,6 +34,16 @@ class ScriptedUi : public UserInterface {
   }
   void HideBusy() override { busyShown = false; }
   void CommandStatesChanged() override { ++commandChanges; }
+  // Work the window runs off its thread runs here; with cancelBackground the user cancels at
+  // its first report.
+  void RunInBackground(const QString& text,
+                       const std::function<void(const ProgressReport&)>& work) override {
+    backgroundTexts << text;
+    work([this](int percent) {
+      progress.push_back(percent);
+      return !cancelBackground;
+    });
+  }
   void Beep() override { ++beeps; }
 
   std::vector<Message> messages;
@@ -42,6 +52,9 @@ class ScriptedUi : public UserInterface {
   bool busyShown = false;
   int commandChanges = 0;
   int beeps = 0;
+  QStringList backgroundTexts;
+  std::vector<int> progress;
+  bool cancelBackground = false;
 };
 
 }  // namespace qor::test
