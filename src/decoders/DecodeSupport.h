@@ -90,7 +90,7 @@ constexpr int kStartPercent = 0;
 // The file's pixels are read; what remains is their way to 8 bits.
 constexpr int kReadPercent = 10;
 // The quantiser's search for a palette, then its remapping of the pixels onto it, which takes
-// the larger part of a photo's time.
+// most of a photo's time.
 constexpr int kPaletteFoundPercent = 45;
 constexpr int kDonePercent = 100;
 
