@@ -1,10 +1,13 @@
 // Importing a 12-megapixel photo: the floor of decoding the JPEG alone, our whole import
-// (decoding and reduction to 256 colours), and pngquant reducing the same decoded photo from a
-// PNG. Both reductions report their PSNR against the decoded photo, in dB.
-// The goal: our import within 1.2 x (pngquant + decoding), at a PSNR no lower than pngquant's.
+// (decoding and reduction to 256 colours), the same at each of libimagequant's speeds, and
+// pngquant reducing the same decoded photo from a PNG. The reductions report their PSNR against
+// the decoded photo, in dB.
+// The goal: our whole import within 1.0 s, at a PSNR within 0.3 dB of libimagequant's slowest
+// speed (bench/results/import-speed.md).
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -16,7 +19,10 @@
 #include <functional>
 #include <stdexcept>
 
+#include "decoders/DecodeSupport.h"
 #include "decoders/PictureDecoder.h"
+#include "decoders/QtFormats.h"
+#include "decoders/Quantise.h"
 #include "samplegen/SamplePictures.h"
 
 namespace qor {
@@ -97,6 +103,31 @@ void BM_DecodePicturePhoto(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DecodePicturePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The import at each of libimagequant's speeds, 1 (slowest) to 10: the file read and decoded
+// as the decoder reads a JPEG, then reduced as it reduces one, at the speed given. The
+// decoder's speed is chosen from these (bench/results/import-speed.md).
+void BM_ImportPhotoAtSpeed(benchmark::State& state) {
+  const Photo& photo = ThePhoto();
+  const int speed = static_cast<int>(state.range(0));
+  decoders::Progress unwatched(nullptr);
+  Dib dib;
+  for (auto _ : state) {
+    QFile file(photo.jpeg);
+    if (!file.open(QIODevice::ReadOnly)) {
+      state.SkipWithError("cannot read the photo");
+      return;
+    }
+    dib = decoders::TruecolourToEightBit(decoders::ReadWithQt(file.readAll(), "jpeg"), unwatched,
+                                         speed);
+    benchmark::DoNotOptimize(dib.Bits());
+  }
+  state.counters["PSNR_dB"] = Psnr(photo.decoded, [&dib](int x, int y) {
+    const RgbQuad& c = dib.Colours()[dib.At(x, y)];
+    return qRgb(c.Red, c.Green, c.Blue);
+  });
+}
+BENCHMARK(BM_ImportPhotoAtSpeed)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PngquantPhoto(benchmark::State& state) {
   const QString pngquant = QStandardPaths::findExecutable(QStringLiteral("pngquant"));

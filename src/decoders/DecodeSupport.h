@@ -89,8 +89,9 @@ class Bytes {
 constexpr int kStartPercent = 0;
 // The file's pixels are read; what remains is their way to 8 bits.
 constexpr int kReadPercent = 10;
-// The quantiser's search for a palette, then its remapping of the pixels onto it.
-constexpr int kPaletteFoundPercent = 70;
+// The quantiser's search for a palette, then its remapping of the pixels onto it, which takes
+// most of a photo's time.
+constexpr int kPaletteFoundPercent = 45;
 constexpr int kDonePercent = 100;
 
 // The caller's progress hook as the decoders use it: each percentage is reported once and

@@ -43,12 +43,14 @@ struct DecodedPicture {
 struct DecodeProgress {
   // Called on the decoding thread with rising percentages: 0 as decoding starts, more as the
   // pixels are read and, for a picture of many colours, quantised, and 100 when done. Returning
-  // false stops the decode at its next report with QorError kErrCancelled.
+  // false stops the decode at its next report with QorError kErrCancelled; an exception thrown
+  // here comes out of the decode as it is.
   std::function<bool(int percent)> report;
 };
 
 // Decodes the picture file at path into an 8-bit picture (platform/Dib.h: 256-entry colour
-// table, bottom-up rows). Safe to run on any thread, several at once.
+// table, bottom-up rows). Safe to run on any thread, several at once, while the application
+// object lives: a metafile's text is drawn with its fonts.
 // Throws QorError (platform/QorError.h) on failure; never returns an empty Dib.
 DecodedPicture DecodePicture(const QString& path, QRgb background, Transparency transparency,
                              const DecodeProgress* progress = nullptr);

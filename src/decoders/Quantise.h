@@ -9,12 +9,14 @@
 
 namespace qor::decoders {
 
-// libimagequant's slowest, best setting. Fuzzing builds take its fastest: the library is not
+// libimagequant's speed, 1 (slowest) to 10. Fuzzing builds take its fastest: the library is not
 // what they test, and its best search costs a tenth of a second even on a tiny picture there.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 constexpr int kQuantiseSpeed = 10;
 #else
-constexpr int kQuantiseSpeed = 1;
+// The fastest speed within 0.3 dB of speed 1 on a photo; from 3 on it drops its contrast maps
+// and loses 1.4 dB (bench/results/import-speed.md).
+constexpr int kQuantiseSpeed = 2;
 #endif
 
 // A picture of at most 256 colours needs no quantising: each colour gets an entry, in the

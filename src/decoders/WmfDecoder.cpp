@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decoders/DecodeSupport.h"
@@ -101,9 +102,11 @@ struct LibwmfFonts {
   std::vector<wmfMapping> map;
 };
 
-std::string FolderOf(const std::string& path) {
+// A file's folder and its name in it.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  if (slash == std::string::npos) return {".", path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
 LibwmfFonts MakeLibwmfFonts() {
@@ -112,11 +115,11 @@ LibwmfFonts MakeLibwmfFonts() {
   fonts.names.reserve(files.size());
   for (const WmfFontFile& file : files) {
     if (file.path.empty()) continue;
-    const std::string folder = FolderOf(file.path);
+    auto [folder, name] = SplitPath(file.path);
     if (std::find(fonts.folders.begin(), fonts.folders.end(), folder) == fonts.folders.end()) {
-      fonts.folders.push_back(folder);
+      fonts.folders.push_back(std::move(folder));
     }
-    fonts.names.push_back(file.path.substr(folder.size() + 1));
+    fonts.names.push_back(std::move(name));
   }
   // The strings stay where they are from here on, so the pointers into them do too.
   for (std::string& folder : fonts.folders) fonts.folderList.push_back(folder.data());
