@@ -197,7 +197,9 @@ BENCHMARK(BM_BestQualityBlend)->Arg(0)->Arg(1)->ArgName("dither")->Unit(benchmar
 
 // Floor: libimagequant choosing the free entries from the same histogram, nothing else.
 void BM_BestQualityBlendFloor(benchmark::State& state) {
-  Model model = EveryChanged().model;
+  // A game of its own: preparing the blend writes the working pictures.
+  static Fixture fixture(true);
+  Model& model = fixture.model;
   if (!PrepareBlend(model)) state.SkipWithError("no blend");
   InitFinalPalette(model);
   const BlendHistogram histogram = CollectBlendHistogram(model);

@@ -14,9 +14,9 @@ namespace qor::decoders {
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 constexpr int kQuantiseSpeed = 10;
 #else
-// The fastest speed within 0.3 dB of speed 1 on a photo; from 3 on it drops its contrast maps
-// and loses 1.4 dB (bench/results/import-speed.md).
-constexpr int kQuantiseSpeed = 2;
+// The best: speed 2 is as good but no faster over a whole import, and from 3 on the library
+// drops its contrast maps and loses 1.4 dB (bench/results/import-speed.md).
+constexpr int kQuantiseSpeed = 1;
 #endif
 
 // A picture of at most 256 colours needs no quantising: each colour gets an entry, in the

@@ -2,8 +2,7 @@
 // open, change a picture and a text colour, blend and save, change another picture and save
 // again, export the style, open again, restore, open once more and import the style. The
 // hashes pin the bytes of every file the editor writes: any change to them must be meant.
-// They were taken from the editor before it had an undo history, and it still writes them; the
-// quantised pictures' since libimagequant went from speed 1 to 2.
+// They were taken from the editor before it had an undo history, and it still writes them.
 
 #include <gtest/gtest.h>
 
@@ -124,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(Editions, ScenarioFilesTest,
                          ::testing::Values(
                              Scenario{"ORN",
                                       "High",
-                                      {"5bbc47b02bb2645a", "43068593862aa049", "6b09f0c6a3ff708d",
-                                       "5f48770083429b29", "6b09f0c6a3ff708d", "864777b4b9c649f0",
-                                       "236ff042da62093b"}},
+                                      {"5bbc47b02bb2645a", "6bee2a9cfcb126f7", "c34e0258a9bbe85c",
+                                       "76ef3930db3f4cde", "c34e0258a9bbe85c", "864777b4b9c649f0",
+                                       "2dd0feb44db23301"}},
                              Scenario{"ZAR",
                                       "",
-                                      {"26d93d725c98a330", "1c6aeb15546d5f5b", "755fac324e5fb163",
-                                       "2f5f73beb4d8a873", "755fac324e5fb163", "e83d1edbe031eed8",
-                                       "1f16fcfb492375bd"}}),
+                                      {"26d93d725c98a330", "e780eebb50463b8c", "c923e4d68100112f",
+                                       "e663de8ba93b8639", "c923e4d68100112f", "e83d1edbe031eed8",
+                                       "06dadb7a06918be3"}}),
                          [](const ::testing::TestParamInfo<Scenario>& param) {
                            return std::string(param.param.code) + param.param.resolution;
                          });
