@@ -52,8 +52,10 @@ struct Fixture {
     SetButtonShades(model);
 
     int number = 0;
+    // With every picture changed, the game's other pictures draw with one colour ramp only, so
+    // the menu has free entries for the best-quality blend to choose.
     for (const samplegen::ContainerEntry& entry :
-         samplegen::SampleContainer(edition, kWidth, kHeight, false)) {
+         samplegen::SampleContainer(edition, kWidth, kHeight, false, everyChanged ? 1 : 0)) {
       if (!entry.present) continue;
       const int slot = SlotForEntry(number, edition);
       if (slot > 0) {

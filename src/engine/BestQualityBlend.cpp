@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Blend.h"
@@ -22,6 +23,7 @@ constexpr int kBackgroundWorking = kBackgroundSlot + kWorkingOffset;
 constexpr int kMappedWorking[] = {kBackgroundWorking, 11, 12, 13, 14, 15};
 // A histogram of a few thousand colours costs next to nothing even at the slowest setting.
 constexpr int kQuantiseSpeed = 1;
+constexpr int kDitherSpeed = 5;
 // libimagequant's own gamma: it weighs errors as the eye sees them, which serves even plain
 // distance better than weighing every step of a component alike.
 constexpr double kGamma = 0;
@@ -143,17 +145,22 @@ void ChooseFreeColours(Model& model) {
   }
 }
 
-// The pixels of a changed picture moved to final entries by libimagequant's remap onto the
+// The pixels of a changed picture dithered onto final entries by libimagequant's remap onto the
 // target colours, all of them fixed so that remapping one picture cannot move a colour another
 // was remapped to. Transparent pixels and those on entries the picture shares with the game
 // stay where they are.
 class PictureRemap {
  public:
-  PictureRemap(const Targets& targets, bool dither) : m_targets(targets) {
+  explicit PictureRemap(const Targets& targets) : m_targets(targets) {
     const int size = targets.Size();
     if (size < 2) return;  // one colour for everything; libimagequant wants at least two
     m_attr.reset(liq_attr_create());
-    if (!m_attr || liq_set_max_colors(m_attr.get(), size) != LIQ_OK) Fail();
+    // Every colour is fixed, so there is nothing to search for; the fastest setting that still
+    // dithers along the picture's edges rather than over flat areas.
+    if (!m_attr || liq_set_max_colors(m_attr.get(), size) != LIQ_OK ||
+        liq_set_speed(m_attr.get(), kDitherSpeed) != LIQ_OK) {
+      Fail();
+    }
     const LiqPtr<liq_histogram> histogram(liq_histogram_create(m_attr.get()));
     if (!histogram) Fail();
     std::vector<liq_histogram_entry> entries;
@@ -168,7 +175,7 @@ class PictureRemap {
       Fail();
     }
     m_result.reset(made);
-    if (liq_set_dithering_level(m_result.get(), dither ? 1.0F : 0.0F) != LIQ_OK) Fail();
+    if (liq_set_dithering_level(m_result.get(), 1.0F) != LIQ_OK) Fail();
   }
 
   // Returns the pixels per final entry.
@@ -292,19 +299,22 @@ bool BlendOrThrow(Model& model, bool dither) {
   ApplySlotPalette(model, kPreviewSlot);
   const SlotPalette& base = model.BasePalette();
   for (int k = 0; k < kPaletteSize; ++k) finalPalette[k].Count = base[k].Count;
-  const PictureRemap remap(targets, dither);
+  // Undithered, every pixel of a colour goes to the same nearest entry, so the entries' Map does
+  // it; dithering looks at each pixel.
+  std::optional<PictureRemap> remap;
+  if (dither) remap.emplace(targets);
   for (int i = kFirstPictureSlot + kWorkingOffset; i <= kLastPictureSlot + kWorkingOffset; ++i) {
     PictureBuffer& buffer = model.Buffer(i);
     if (buffer.IsEmpty()) continue;
     buffer.Colours() = model.Buffer(kPreviewSlot).Colours();
     const bool mapped = std::find(std::begin(kMappedWorking), std::end(kMappedWorking), i) !=
                         std::end(kMappedWorking);
-    if (!mapped || !IsChanged(model, i)) {
+    if (!remap || !mapped || !IsChanged(model, i)) {
       if (!RemapToFinalPalette(model, i)) return false;
       continue;
     }
     bool moved = false;
-    const EntryUse use = remap.Remap(buffer, model.Palette(i), moved);
+    const EntryUse use = remap->Remap(buffer, model.Palette(i), moved);
     CountFinalEntries(model, i, use, moved);
   }
   return true;
