@@ -46,6 +46,8 @@ void ApplyEditorSettings(AppState& app, const EditorSettings& settings) {
   if (blendAfter.BestQuality != blendBefore.BestQuality ||
       blendAfter.Dither != blendBefore.Dither) {
     InvalidateBlend(app);
+    // Someone comparing the two blends is looking at the preview.
+    if (app.Game.PreviewActive) ShowPreview(app);
   }
 
   // The blended palette and preview show transparency in the old colour until blended again.

@@ -100,6 +100,8 @@ void BuildPreview(AppState& app) {
   HideBusy(app);
 }
 
+}  // namespace
+
 // Entering the preview: build it and draw it with fresh scroll bars.
 void ShowPreview(AppState& app) {
   app.Game.CurrentSlot = kPreviewSlot;
@@ -109,6 +111,8 @@ void ShowPreview(AppState& app) {
   app.Ui().DrawPreview(true);
   DisableEditing(app);
 }
+
+namespace {
 
 void ShowPictureMode(AppState& app, int slot) {
   app.Game.CurrentSlot = static_cast<std::int16_t>(slot);

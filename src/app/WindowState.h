@@ -51,6 +51,9 @@ SlotFlags ShownSlots(const AppState& app);
 // button text colours, shown where the user is).
 void ShowUndoneEdit(AppState& app, int slot);
 
+// Entering the preview, or showing it again: blended first when needed, then drawn.
+void ShowPreview(AppState& app);
+
 // The main window's title: the open game's folder name, with Qt's "[*]" where the window shows
 // that the style has unsaved changes, then the program's name.
 QString MainWindowTitle(const AppState& app);

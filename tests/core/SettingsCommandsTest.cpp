@@ -113,6 +113,15 @@ TEST_F(SettingsCommandsTest, AnotherChoiceOfBlendPutsTheBlendOutOfDate) {
     EXPECT_EQ(options.BestQuality, row.bestQuality);
     EXPECT_EQ(options.Dither, row.bestQuality && row.dither);
   }
+
+  // In the preview, the other blend shows at once.
+  SwitchMode(app, EditorMode::Preview);
+  ASSERT_TRUE(app.Game.PreviewActive);
+  EditorSettings settings = ReadEditorSettings(app);
+  settings.BestQualityBlend = true;
+  ApplyEditorSettings(app, settings);
+  EXPECT_FALSE(app.Game.BlendNeeded);
+  EXPECT_TRUE(app.Game.PreviewActive);
 }
 
 }  // namespace
