@@ -357,6 +357,8 @@ void MainWindow::RunInBackground(const QString& text,
     poll.start();
     // A rejected dialog comes back until the work has stopped.
     while (!finished) progress.exec();
+    // The keys go back to the window, as they were before the dialog came up.
+    activateWindow();
   }
   worker.join();
   if (failure) std::rethrow_exception(failure);
