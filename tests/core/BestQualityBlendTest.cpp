@@ -22,14 +22,10 @@
 #include "platform/Twips.h"
 #include "samplegen/SampleGame.h"
 #include "samplegen/SamplePictures.h"
+#include "support/PictureFiles.h"
 
 namespace qor::test {
 namespace {
-
-QRgb RgbAt(const Dib& dib, int x, int y) {
-  const RgbQuad& quad = dib.Colours()[dib.At(x, y)];
-  return qRgb(quad.Red, quad.Green, quad.Blue);
-}
 
 template <typename Colour>
 double Psnr(const QImage& source, Colour&& colour) {
@@ -48,7 +44,7 @@ double Psnr(const QImage& source, Colour&& colour) {
 }
 
 double Psnr(const QImage& source, const Dib& dib) {
-  return Psnr(source, [&](int x, int y) { return RgbAt(dib, x, y); });
+  return Psnr(source, [&](int x, int y) { return ColourAt(dib, x, y); });
 }
 
 int EntriesUsed(const Dib& dib) {
@@ -209,7 +205,7 @@ TEST_F(BestQualityBlendTest, AStyleMadeWithItLooksTheSameInAnotherGameOfTheKind)
     const Dib& preview = app.Buffer(kPreviewSlot);
     QImage image(preview.Width(), preview.Height(), QImage::Format_RGB32);
     for (int y = 0; y < preview.Height(); ++y) {
-      for (int x = 0; x < preview.Width(); ++x) image.setPixel(x, y, RgbAt(preview, x, y));
+      for (int x = 0; x < preview.Width(); ++x) image.setPixel(x, y, ColourAt(preview, x, y));
     }
     return image;
   };

@@ -23,16 +23,11 @@
 namespace qor {
 namespace {
 
-constexpr QRgb kBackground = 0xFF0AC81E;
+using test::ColourAt;
+using test::Encode;
+using test::ExpectSameDib;
 
-QByteArray Encode(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
-  return bytes;
-}
+constexpr QRgb kBackground = 0xFF0AC81E;
 
 // The landscape photo with a band down its left side fully transparent.
 QImage PhotoWithClearBand() {
@@ -54,14 +49,6 @@ QImage PalettedWithClearEntry() {
       image.setPixel(x, y, y == 0 ? 5u : static_cast<uint>((x + y) % 16));
   }
   return image;
-}
-
-void ExpectSameDib(const Dib& dib, const Dib& expected) {
-  ASSERT_EQ(dib.Width(), expected.Width());
-  ASSERT_EQ(dib.Height(), expected.Height());
-  EXPECT_EQ(dib.Colours(), expected.Colours());
-  ASSERT_EQ(dib.ImageSize(), expected.ImageSize());
-  EXPECT_TRUE(std::equal(dib.Bits(), dib.Bits() + dib.ImageSize(), expected.Bits()));
 }
 
 struct ProgressCase {

@@ -41,6 +41,9 @@ constexpr QRgb kGreen = 0xFF00FF00;
 constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
+using test::ColourAt;
+using test::Encode;
+using test::ExpectSameDib;
 using test::IconBitmap;
 using test::MakeGif;
 using test::MakeIcon;
@@ -52,21 +55,6 @@ using test::Put32;
 void PutBig32(QByteArray& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
     out.append(static_cast<char>((value >> shift) & 0xFF));
-}
-
-QByteArray Encode(const QImage& image, const char* format, int quality = -1) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  if (quality >= 0) writer.setQuality(quality);
-  EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
-  return bytes;
-}
-
-QRgb ColourAt(const Dib& dib, int x, int y) {
-  const RgbQuad& c = dib.Colours()[dib.At(x, y)];
-  return qRgb(c.Red, c.Green, c.Blue);
 }
 
 int ChannelError(QRgb a, QRgb b) {
@@ -555,14 +543,6 @@ TEST(PictureDecoderTest, IconPrefersItsPalettedImageAndItsMaskShowsTheBackground
 }
 
 // ---- Transparency kept ------------------------------------------------------------------------
-
-void ExpectSameDib(const Dib& dib, const Dib& expected) {
-  ASSERT_EQ(dib.Width(), expected.Width());
-  ASSERT_EQ(dib.Height(), expected.Height());
-  EXPECT_EQ(dib.Colours(), expected.Colours());
-  ASSERT_EQ(dib.ImageSize(), expected.ImageSize());
-  EXPECT_TRUE(std::equal(dib.Bits(), dib.Bits() + dib.ImageSize(), expected.Bits()));
-}
 
 QImage WithAlpha(const QImage& image, int alpha) {
   QImage argb = image.convertToFormat(QImage::Format_ARGB32);

@@ -20,30 +20,12 @@
 namespace qor {
 namespace {
 
+using test::ColourAt;
+using test::Encode;
+using test::ExpectSameDib;
+
 constexpr QRgb kBackground = 0xFF0AC81E;
 constexpr QRgb kFill = 0xFFC81E28;
-
-QByteArray Encode(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
-  return bytes;
-}
-
-QRgb ColourAt(const Dib& dib, int x, int y) {
-  const RgbQuad& c = dib.Colours()[dib.At(x, y)];
-  return qRgb(c.Red, c.Green, c.Blue);
-}
-
-void ExpectSameDib(const Dib& dib, const Dib& expected) {
-  ASSERT_EQ(dib.Width(), expected.Width());
-  ASSERT_EQ(dib.Height(), expected.Height());
-  EXPECT_EQ(dib.Colours(), expected.Colours());
-  ASSERT_EQ(dib.ImageSize(), expected.ImageSize());
-  EXPECT_TRUE(std::equal(dib.Bits(), dib.Bits() + dib.ImageSize(), expected.Bits()));
-}
 
 QByteArray WmfWithText() {
   samplegen::WmfShape shape;

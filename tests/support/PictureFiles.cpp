@@ -1,9 +1,36 @@
 #include "support/PictureFiles.h"
 
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageWriter>
 #include <QtEndian>
 #include <algorithm>
 
 namespace qor::test {
+
+QByteArray Encode(const QImage& image, const char* format, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (quality >= 0) writer.setQuality(quality);
+  EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+  return bytes;
+}
+
+QRgb ColourAt(const Dib& dib, int x, int y) {
+  const RgbQuad& c = dib.Colours()[dib.At(x, y)];
+  return qRgb(c.Red, c.Green, c.Blue);
+}
+
+void ExpectSameDib(const Dib& dib, const Dib& expected) {
+  ASSERT_EQ(dib.Width(), expected.Width());
+  ASSERT_EQ(dib.Height(), expected.Height());
+  EXPECT_EQ(dib.Colours(), expected.Colours());
+  ASSERT_EQ(dib.ImageSize(), expected.ImageSize());
+  EXPECT_TRUE(std::equal(dib.Bits(), dib.Bits() + dib.ImageSize(), expected.Bits()));
+}
 
 void Put16(QByteArray& out, std::uint32_t value) {
   out.append(static_cast<char>(value & 0xFF));

@@ -1,15 +1,26 @@
 #pragma once
 // Picture files written byte by byte, in the forms Qt cannot write: GIFs, with or without a
-// transparent entry, and icons holding 8-bit images with their masks.
+// transparent entry, and icons holding 8-bit images with their masks; pictures encoded by Qt's
+// writers; and comparing decoded 8-bit pictures.
 
 #include <QByteArray>
 #include <QImage>
+#include <QRgb>
 #include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/Dib.h"
+
 namespace qor::test {
+
+// The picture in a format Qt writes ("png", "jpeg", ...), at the writer's quality when given.
+QByteArray Encode(const QImage& image, const char* format, int quality = -1);
+// The colour pixel (x, y) of an 8-bit picture shows.
+QRgb ColourAt(const Dib& dib, int x, int y);
+// The same size, colour table and pixel memory.
+void ExpectSameDib(const Dib& dib, const Dib& expected);
 
 // Little-endian values appended to out.
 void Put16(QByteArray& out, std::uint32_t value);
