@@ -1,7 +1,8 @@
 // Importing a 12-megapixel photo: the floor of decoding the JPEG alone, our whole import
-// (decoding and reduction to 256 colours), the same at each of libimagequant's speeds, and
-// pngquant reducing the same decoded photo from a PNG. The reductions report their PSNR against
-// the decoded photo, in dB.
+// (decoding and reduction to 256 colours), the same at each of libimagequant's speeds for the
+// palette search, libimagequant reducing the decoded photo on its own (its search and its
+// dithered remap, as the import once did), and pngquant reducing the same decoded photo from a
+// PNG. The reductions report their PSNR against the decoded photo, in dB.
 // The goal: our whole import within 1.0 s, at a PSNR within 0.3 dB of libimagequant's slowest
 // speed (bench/results/import-speed.md).
 
@@ -18,12 +19,17 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "decoders/DecodeSupport.h"
 #include "decoders/PictureDecoder.h"
 #include "decoders/QtFormats.h"
 #include "decoders/Quantise.h"
 #include "samplegen/SamplePictures.h"
+
+extern "C" {
+#include <libimagequant.h>
+}
 
 namespace qor {
 namespace {
@@ -104,8 +110,8 @@ void BM_DecodePicturePhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePicturePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The import at each of libimagequant's speeds, 1 (slowest) to 10: the file read and decoded
-// as the decoder reads a JPEG, then reduced as it reduces one, at the speed given. The
+// The import at each of libimagequant's speeds for its palette search, 1 (slowest) to 10: the
+// file read and decoded as the decoder reads a JPEG, then reduced as it reduces one. The
 // decoder's speed is chosen from these (bench/results/import-speed.md).
 void BM_ImportPhotoAtSpeed(benchmark::State& state) {
   const Photo& photo = ThePhoto();
@@ -128,6 +134,45 @@ void BM_ImportPhotoAtSpeed(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ImportPhotoAtSpeed)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decoded photo reduced by libimagequant alone at speed 1: its palette search on every
+// pixel, then its remap with full dithering.
+void BM_LibimagequantAlonePhoto(benchmark::State& state) {
+  const Photo& photo = ThePhoto();
+  const int width = photo.decoded.width();
+  const int height = photo.decoded.height();
+  std::vector<liq_color> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(photo.decoded.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      pixels[static_cast<std::size_t>(y) * width + x] =
+          liq_color{static_cast<unsigned char>(qRed(line[x])), static_cast<unsigned char>(qGreen(line[x])),
+                    static_cast<unsigned char>(qBlue(line[x])), 255};
+    }
+  }
+  std::vector<unsigned char> remapped(pixels.size());
+  liq_palette palette{};
+  for (auto _ : state) {
+    liq_attr* attr = liq_attr_create();
+    liq_image* image = liq_image_create_rgba(attr, pixels.data(), width, height, 0);
+    liq_result* result = nullptr;
+    if (liq_set_speed(attr, 1) != LIQ_OK || liq_image_quantize(image, attr, &result) != LIQ_OK ||
+        liq_set_dithering_level(result, 1.0f) != LIQ_OK ||
+        liq_write_remapped_image(result, image, remapped.data(), remapped.size()) != LIQ_OK) {
+      state.SkipWithError("libimagequant failed");
+    } else {
+      palette = *liq_get_palette(result);
+    }
+    if (result) liq_result_destroy(result);
+    liq_image_destroy(image);
+    liq_attr_destroy(attr);
+  }
+  state.counters["PSNR_dB"] = Psnr(photo.decoded, [&](int x, int y) {
+    const liq_color& c = palette.entries[remapped[static_cast<std::size_t>(y) * width + x]];
+    return qRgb(c.r, c.g, c.b);
+  });
+}
+BENCHMARK(BM_LibimagequantAlonePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PngquantPhoto(benchmark::State& state) {
   const QString pngquant = QStandardPaths::findExecutable(QStringLiteral("pngquant"));

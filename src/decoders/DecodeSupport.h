@@ -89,8 +89,8 @@ class Bytes {
 constexpr int kStartPercent = 0;
 // The file's pixels are read; what remains is their way to 8 bits.
 constexpr int kReadPercent = 10;
-// The quantiser's search for a palette, then its remapping of the pixels onto it, which takes
-// most of a photo's time.
+// The quantiser's search for a palette, then its rounds over every pixel that refine the
+// palette and map the pixels onto it.
 constexpr int kPaletteFoundPercent = 45;
 constexpr int kDonePercent = 100;
 

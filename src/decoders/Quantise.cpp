@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "decoders/NearestEntry.h"
 #include "decoders/PalettedPictures.h"
 
 extern "C" {
@@ -32,56 +37,6 @@ void CheckLiq(liq_error error, const QImage& rgb) {
   ThrowInvalid(QStringLiteral("colour reduction failed with code %1").arg(static_cast<int>(error)));
 }
 
-// The pixels of a quantised picture with kept transparency settled: the transparent ones on
-// one entry and every opaque one on an opaque entry. The library gives transparency an entry
-// of its own, but dithering makes no promise of where each pixel lands, and when every entry
-// went to opaque colours the least used one is given up. Returns the transparent entry.
-int SettleTransparency(const std::vector<void*>& rows, const liq_palette& palette, Dib& dib) {
-  const unsigned colours = std::min(palette.count, 256u);
-  std::array<bool, 256> opaque{};
-  int transparent = -1;
-  for (unsigned k = 0; k < colours; ++k) {
-    if (palette.entries[k].a >= 128) {
-      opaque[k] = true;
-    } else if (transparent < 0) {
-      transparent = static_cast<int>(k);
-    }
-  }
-  if (transparent < 0 && colours < 256) transparent = static_cast<int>(colours);
-  if (transparent < 0) {
-    const EntryUse& use = dib.CountEntries();
-    transparent = static_cast<int>(std::min_element(use.begin(), use.end()) - use.begin());
-    opaque[static_cast<std::size_t>(transparent)] = false;
-  }
-  const auto nearestOpaque = [&](const liq_color& c, int current) {
-    const QRgb colour = qRgb(c.r, c.g, c.b);
-    int best = current;
-    int bestDistance = 768;
-    for (std::size_t k = 0; k < 256; ++k) {
-      if (!opaque[k]) continue;
-      const RgbQuad& q = dib.Colours()[k];
-      const int distance = ColourDistance(qRgb(q.Red, q.Green, q.Blue), colour);
-      if (distance < bestDistance) {
-        best = static_cast<int>(k);
-        bestDistance = distance;
-      }
-    }
-    return best;
-  };
-  for (int y = 0; y < dib.Height(); ++y) {
-    const auto* in = static_cast<const liq_color*>(rows[static_cast<std::size_t>(y)]);
-    std::uint8_t* out = dib.PictureRow(y);
-    for (int x = 0; x < dib.Width(); ++x) {
-      if (in[x].a == 0) {
-        out[x] = static_cast<std::uint8_t>(transparent);
-      } else if (!opaque[out[x]]) {
-        out[x] = static_cast<std::uint8_t>(nearestOpaque(in[x], out[x]));
-      }
-    }
-  }
-  return transparent;
-}
-
 // One stage of the library's work, its 0..100 reported as from..to of the whole decode.
 struct LiqStage {
   Progress* progress;
@@ -100,6 +55,84 @@ int ReportLiqProgress(float percent, void* stage) {
 void CheckLiq(liq_error error, const QImage& rgb, Progress& progress) {
   if (error == LIQ_ABORTED) progress.ThrowIfStopped();
   CheckLiq(error, rgb);
+}
+
+
+// Past this many pixels the palette is searched on a smaller copy of the picture. The entries
+// are then refined on every pixel, which wins back nearly all the copy loses
+// (bench/results/import-speed.md).
+constexpr qint64 kPaletteSearchPixels = 3'000'000;
+// Rounds of moving each entry to the mean of its pixels before the last remap.
+constexpr int kRefineSteps = 2;
+// Rows per piece of work shared among the cores. Fixed, so the result never depends on them.
+constexpr int kBandRows = 64;
+
+// The picture in the library's byte order, shrunk by a whole factor when it has more than
+// kPaletteSearchPixels: each pixel the mean of its block's opaque pixels, transparent where
+// the block has none. With keepAlpha, pixels of alpha below 128 are transparent; otherwise
+// alpha is ignored.
+std::vector<liq_color> PaletteSearchPicture(const QImage& rgb, bool keepAlpha, int& width,
+                                            int& height) {
+  int factor = 1;
+  const auto shrunk = [&rgb](int f) {
+    return qint64{(rgb.width() + f - 1) / f} * ((rgb.height() + f - 1) / f);
+  };
+  while (shrunk(factor) > kPaletteSearchPixels) ++factor;
+  width = (rgb.width() + factor - 1) / factor;
+  height = (rgb.height() + factor - 1) / factor;
+  std::vector<liq_color> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::array<unsigned, 4> sum{};
+      for (int sy = y * factor; sy < std::min(rgb.height(), (y + 1) * factor); ++sy) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
+        for (int sx = x * factor; sx < std::min(rgb.width(), (x + 1) * factor); ++sx) {
+          const QRgb colour = line[sx];
+          if (keepAlpha && qAlpha(colour) < 128) continue;
+          sum[0] += qRed(colour);
+          sum[1] += qGreen(colour);
+          sum[2] += qBlue(colour);
+          ++sum[3];
+        }
+      }
+      liq_color& out = picture[static_cast<std::size_t>(y) * width + x];
+      if (sum[3] == 0) {
+        out = liq_color{0, 0, 0, 0};
+        continue;
+      }
+      const auto mean = [&sum](std::size_t c) {
+        return static_cast<unsigned char>((sum[c] + sum[3] / 2) / sum[3]);
+      };
+      out = liq_color{mean(0), mean(1), mean(2), 255};
+    }
+  }
+  return picture;
+}
+
+// As many workers as the machine has cores, and no more than there are bands.
+int Workers(int height) {
+  const int bands = (height + kBandRows - 1) / kBandRows;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(std::min(cores, bands), 1, 16);
+}
+
+// Runs work(firstRow, endRow, worker) over the picture's bands, shared among workers threads:
+// the calling one and workers - 1 more. Fewer are used if the system gives no more threads.
+template <typename Work>
+void ForEachBand(int height, int workers, const Work& work) {
+  std::atomic<int> next{0};
+  const auto run = [&](int worker) {
+    for (int band; (band = next.fetch_add(1)) * kBandRows < height;) {
+      work(band * kBandRows, std::min(height, (band + 1) * kBandRows), worker);
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (int worker = 1; worker < workers; ++worker) threads.emplace_back(run, worker);
+  } catch (const std::system_error&) {
+  }
+  run(0);
+  for (std::thread& thread : threads) thread.join();
 }
 
 }  // namespace
@@ -140,55 +173,92 @@ bool MapExactly(const QImage& rgb, Dib& dib, bool keepAlpha) {
   return true;
 }
 
-int Quantise(QImage& rgb, Dib& dib, Progress& progress, bool keepAlpha, int speed) {
+int Quantise(const QImage& rgb, Dib& dib, Progress& progress, bool keepAlpha, int speed) {
   const int width = rgb.width();
   const int height = rgb.height();
-  // A picture still shared with the caller is copied here, once.
-  if (!rgb.bits()) ThrowOutOfMemory(width, height);
-  std::vector<void*> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(rgb.scanLine(y));
-    auto* out = reinterpret_cast<liq_color*>(line);
-    for (int x = 0; x < width; ++x) {
-      const QRgb colour = line[x];
-      out[x] = liq_color{static_cast<unsigned char>(qRed(colour)),
-                         static_cast<unsigned char>(qGreen(colour)),
-                         static_cast<unsigned char>(qBlue(colour)),
-                         static_cast<unsigned char>(keepAlpha ? qAlpha(colour) : 255)};
-    }
-    rows[static_cast<std::size_t>(y)] = out;
-  }
+  int searchWidth = 0;
+  int searchHeight = 0;
+  std::vector<liq_color> searched = PaletteSearchPicture(rgb, keepAlpha, searchWidth, searchHeight);
 
   const std::unique_ptr<liq_attr, LiqAttrDeleter> attr(liq_attr_create());
   if (!attr) ThrowOutOfMemory(width, height);
-  CheckLiq(liq_set_max_colors(attr.get(), 256), rgb);
+  // With transparency kept, one entry is left for it.
+  CheckLiq(liq_set_max_colors(attr.get(), keepAlpha ? 255 : 256), rgb);
   CheckLiq(liq_set_speed(attr.get(), speed), rgb);
   CheckLiq(liq_set_quality(attr.get(), 0, 100), rgb);
   LiqStage search{&progress, kReadPercent, kPaletteFoundPercent};
   if (progress.Wanted()) liq_attr_set_progress_callback(attr.get(), ReportLiqProgress, &search);
-  const std::unique_ptr<liq_image, LiqImageDeleter> image(
-      liq_image_create_rgba_rows(attr.get(), rows.data(), width, height, 0));
-  if (!image) ThrowOutOfMemory(width, height);
-  liq_result* quantised = nullptr;
-  const liq_error error = liq_image_quantize(image.get(), attr.get(), &quantised);
-  const std::unique_ptr<liq_result, LiqResultDeleter> result(quantised);
-  CheckLiq(error, rgb, progress);
-  progress.Report(kPaletteFoundPercent);
-  CheckLiq(liq_set_dithering_level(result.get(), 1.0f), rgb);
-  LiqStage remap{&progress, kPaletteFoundPercent, kDonePercent - 1};
-  if (progress.Wanted()) liq_result_set_progress_callback(result.get(), ReportLiqProgress, &remap);
-  std::vector<unsigned char*> outRows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) outRows[static_cast<std::size_t>(y)] = dib.PictureRow(y);
-  CheckLiq(liq_write_remapped_image_rows(result.get(), image.get(), outRows.data()), rgb, progress);
-  progress.Report(kDonePercent - 1);
-  // Read after remapping: the remap refines the palette.
-  const liq_palette* palette = liq_get_palette(result.get());
-  if (!palette) ThrowInvalid(QStringLiteral("colour reduction gave no palette"));
-  for (unsigned k = 0; k < palette->count && k < 256; ++k) {
-    const liq_color& c = palette->entries[k];
-    dib.Colours()[k] = RgbQuad{c.b, c.g, c.r, 0};
+  std::vector<QRgb> colours;
+  {
+    const std::unique_ptr<liq_image, LiqImageDeleter> image(
+        liq_image_create_rgba(attr.get(), searched.data(), searchWidth, searchHeight, 0));
+    if (!image) ThrowOutOfMemory(width, height);
+    liq_result* quantised = nullptr;
+    const liq_error error = liq_image_quantize(image.get(), attr.get(), &quantised);
+    const std::unique_ptr<liq_result, LiqResultDeleter> result(quantised);
+    CheckLiq(error, rgb, progress);
+    const liq_palette* palette = liq_get_palette(result.get());
+    if (!palette) ThrowInvalid(QStringLiteral("colour reduction gave no palette"));
+    // The library's transparent entries are left out: the transparent pixels get one of their own.
+    for (unsigned k = 0; k < palette->count && k < 256; ++k) {
+      const liq_color& c = palette->entries[k];
+      if (c.a >= 128) colours.push_back(qRgb(c.r, c.g, c.b));
+    }
   }
-  return keepAlpha ? SettleTransparency(rows, *palette, dib) : -1;
+  searched = std::vector<liq_color>();
+  if (colours.empty()) colours.push_back(qRgb(0, 0, 0));
+  progress.Report(kPaletteFoundPercent);
+
+  const int transparent = keepAlpha ? static_cast<int>(colours.size()) : -1;
+  const int workers = Workers(height);
+  for (int step = 0; step <= kRefineSteps; ++step) {
+    const bool refining = step < kRefineSteps;
+    const NearestEntry nearest(colours);
+    // Per worker, per entry: the sums of red, green and blue of its pixels, and their count.
+    std::vector<std::array<std::array<std::uint64_t, 4>, 256>> sums(
+        refining ? static_cast<std::size_t>(workers) : 0);
+    ForEachBand(height, workers, [&](int from, int to, int worker) {
+      for (int y = from; y < to; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        std::uint8_t* out = dib.PictureRow(y);
+        for (int x = 0; x < width; ++x) {
+          const QRgb colour = line[x];
+          if (transparent >= 0 && qAlpha(colour) < 128) {
+            out[x] = static_cast<std::uint8_t>(transparent);
+            continue;
+          }
+          const int entry = nearest(colour);
+          out[x] = static_cast<std::uint8_t>(entry);
+          if (refining) {
+            auto& sum = sums[static_cast<std::size_t>(worker)][static_cast<std::size_t>(entry)];
+            sum[0] += qRed(colour);
+            sum[1] += qGreen(colour);
+            sum[2] += qBlue(colour);
+            ++sum[3];
+          }
+        }
+      }
+    });
+    if (refining) {
+      // Each entry moves to the mean of the pixels nearest to it; the sums are whole numbers,
+      // so the result is the same however the bands fell to the workers.
+      for (std::size_t k = 0; k < colours.size(); ++k) {
+        std::array<std::uint64_t, 4> total{};
+        for (const auto& worker : sums) {
+          for (std::size_t c = 0; c < 4; ++c) total[c] += worker[k][c];
+        }
+        if (total[3] == 0) continue;
+        const auto mean = [&](std::size_t c) {
+          return static_cast<int>((total[c] + total[3] / 2) / total[3]);
+        };
+        colours[k] = qRgb(mean(0), mean(1), mean(2));
+      }
+    }
+    progress.Report(kPaletteFoundPercent +
+                    (kDonePercent - 1 - kPaletteFoundPercent) * (step + 1) / (kRefineSteps + 1));
+  }
+  for (std::size_t k = 0; k < colours.size(); ++k) dib.Colours()[k] = ToQuad(colours[k]);
+  return transparent;
 }
 
 Dib TruecolourToEightBit(QImage image, Progress& progress, int speed) {

@@ -24,13 +24,15 @@ constexpr int kQuantiseSpeed = 1;
 // transparent pixel is 0, so transparency takes an entry as one more colour would. Returns
 // false, leaving dib half written, past 256 colours.
 bool MapExactly(const QImage& rgb, Dib& dib, bool keepAlpha = false);
-// Quantises rgb, a 32-bit picture, into dib. The pixels are turned into the library's byte
-// order where they are rather than copied, which would take as much memory as the picture.
-// With keepAlpha the pixels' alpha is 0 or 255 and the transparent ones end on one entry,
-// which is returned; otherwise alpha is ignored and the result is -1. The library's progress
-// is reported from kReadPercent up to just below kDonePercent. The speed is libimagequant's,
-// 1 (slowest) to 10; other speeds than kQuantiseSpeed are for the import benchmark.
-int Quantise(QImage& rgb, Dib& dib, Progress& progress, bool keepAlpha = false,
+// Quantises rgb, a 32-bit picture, into dib, without dithering: libimagequant searches the
+// palette (on a smaller copy of a large picture), each entry is then moved to the mean of the
+// pixels nearest to it, and each pixel takes its nearest entry. The work is shared among the
+// machine's cores; the result does not depend on how many there are. With keepAlpha the
+// pixels' alpha is 0 or 255 and the transparent ones end on one entry of their own, which is
+// returned; otherwise alpha is ignored and the result is -1. Progress is reported from
+// kReadPercent up to just below kDonePercent. The speed is libimagequant's, 1 (slowest) to
+// 10; other speeds than kQuantiseSpeed are for the import benchmark.
+int Quantise(const QImage& rgb, Dib& dib, Progress& progress, bool keepAlpha = false,
              int speed = kQuantiseSpeed);
 // Takes the picture by value so that a caller handing over its only copy has it converted and
 // quantised in place, and freed as soon as it is converted.

@@ -584,19 +584,35 @@ TEST(PictureDecoderTest, OpaquePicturesDecodeAlikeWithTransparencyKept) {
   }
 }
 
+struct QuantisedSize {
+  const char* name;
+  int width;
+  int height;
+};
+
+class QuantisedPictureTest : public ::testing::TestWithParam<QuantisedSize> {};
+
 // Past 255 opaque colours the picture is quantised: the transparent pixels still all end on
 // one entry of the background's colour, which no opaque pixel shares, even one of that colour.
-TEST(PictureDecoderTest, QuantisedPictureKeepsItsTransparencyOnOneEntry) {
-  QImage source = WithAlpha(Gradient(64, 48), 255);
-  const auto transparentAt = [](int x, int y) { return x < 12 || (y > 30 && x < 40); };
-  for (int y = 0; y < source.height(); ++y) {
-    for (int x = 0; x < source.width(); ++x) {
+// A picture larger than the quantiser's palette search is searched on a smaller copy, whose
+// blocks mix transparent and opaque pixels; its palette still serves every pixel.
+TEST_P(QuantisedPictureTest, KeepsItsTransparencyOnOneEntry) {
+  const int w = GetParam().width;
+  const int h = GetParam().height;
+  const QImage opaque = WithAlpha(Gradient(w, h), 255);
+  QImage source = opaque;
+  // In 64ths of the width and 48ths of the height, so that no part is thinner when larger.
+  const auto transparentAt = [w, h](int x, int y) {
+    return x < w * 12 / 64 || (y > h * 30 / 48 && x < w * 40 / 64);
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
       const QRgb c = source.pixel(x, y);
       if (transparentAt(x, y)) {
         source.setPixel(x, y, qRgba(qRed(c), qGreen(c), qBlue(c), (x + y) % 2 ? 0 : 100));
-      } else if (x == 50 && y < 8) {
+      } else if (x * 64 / w == 50 && y < h / 6) {
         source.setPixel(x, y, kBackground);
-      } else if (x == 51) {
+      } else if (x * 64 / w == 51) {
         source.setPixel(x, y, qRgba(qRed(c), qGreen(c), qBlue(c), 180));
       }
     }
@@ -605,8 +621,8 @@ TEST(PictureDecoderTest, QuantisedPictureKeepsItsTransparencyOnOneEntry) {
       DecodePictureData(Encode(source, "png"), kBackground, Transparency::Keep);
   const Dib& dib = kept.picture;
   ASSERT_GE(kept.transparentEntry, 0);
-  ASSERT_EQ(dib.Width(), 64);
-  ASSERT_EQ(dib.Height(), 48);
+  ASSERT_EQ(dib.Width(), w);
+  ASSERT_EQ(dib.Height(), h);
   const RgbQuad& clear = dib.Colours()[static_cast<std::size_t>(kept.transparentEntry)];
   EXPECT_EQ(qRgb(clear.Red, clear.Green, clear.Blue), kBackground);
   std::set<int> used;
@@ -622,7 +638,16 @@ TEST(PictureDecoderTest, QuantisedPictureKeepsItsTransparencyOnOneEntry) {
     }
   }
   EXPECT_GT(used.size(), 128u);
+  // The same picture wholly opaque.
+  EXPECT_GT(Psnr(DecodePictureData(Encode(opaque, "png"), kBackground), opaque), 30.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, QuantisedPictureTest,
+                         ::testing::Values(QuantisedSize{"Small", 64, 48},
+                                           QuantisedSize{"AboveThePaletteSearch", 1800, 1700}),
+                         [](const ::testing::TestParamInfo<QuantisedSize>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // A small paletted picture showing all 256 entries leaves none for its margins: it takes the
 // truecolour way, where its 255 distinct colours (entry 200 repeats entry 7) and the margins

@@ -2,7 +2,9 @@
 // open, change a picture and a text colour, blend and save, change another picture and save
 // again, export the style, open again, restore, open once more and import the style. The
 // hashes pin the bytes of every file the editor writes: any change to them must be meant.
-// They were taken from the editor before it had an undo history, and it still writes them.
+// They were taken from the editor before it had an undo history, and it still writes them;
+// the sky has more than 256 colours, and its pins changed once, when the import stopped
+// dithering the pictures it quantises.
 
 #include <gtest/gtest.h>
 
@@ -123,14 +125,14 @@ INSTANTIATE_TEST_SUITE_P(Editions, ScenarioFilesTest,
                          ::testing::Values(
                              Scenario{"ORN",
                                       "High",
-                                      {"5bbc47b02bb2645a", "6bee2a9cfcb126f7", "c34e0258a9bbe85c",
-                                       "76ef3930db3f4cde", "c34e0258a9bbe85c", "864777b4b9c649f0",
-                                       "2dd0feb44db23301"}},
+                                      {"5bbc47b02bb2645a", "48e741660ef9f9a3", "95595808c68d13a7",
+                                       "dbdc9f9e88d09fd6", "95595808c68d13a7", "864777b4b9c649f0",
+                                       "22c3d7293a4b39f9"}},
                              Scenario{"ZAR",
                                       "",
-                                      {"26d93d725c98a330", "e780eebb50463b8c", "c923e4d68100112f",
-                                       "e663de8ba93b8639", "c923e4d68100112f", "e83d1edbe031eed8",
-                                       "06dadb7a06918be3"}}),
+                                      {"26d93d725c98a330", "ca45d7103ace82e2", "402a9dedcb86a610",
+                                       "055b77a6a7007fa9", "402a9dedcb86a610", "e83d1edbe031eed8",
+                                       "f29e491c0359e387"}}),
                          [](const ::testing::TestParamInfo<Scenario>& param) {
                            return std::string(param.param.code) + param.param.resolution;
                          });
