@@ -3,14 +3,19 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTextStream>
 #include <QTimer>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/ProgramFolders.h"
+#include "app/Subcommands.h"
 #include "editor/Startup.h"
 
 namespace {
@@ -41,9 +46,33 @@ std::optional<int> RunPrintingOptions(int argc, char** argv) {
                            out, errors);
 }
 
+// A subcommand runs the core without a window on Qt's offscreen platform, which needs no
+// display; the application is a GUI one only because pictures' text is drawn with fonts.
+std::optional<int> RunSubcommandIfAsked(int argc, char** argv) {
+  if (argc < 2 || !qor::IsSubcommand(QString::fromLocal8Bit(argv[1]))) return std::nullopt;
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  static char platformOption[] = "-platform";
+  static char offscreen[] = "offscreen";
+  // The help's usage lines name the program as it is typed, not by the path it ran from.
+  static QByteArray program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
+  arguments[0] = QString::fromLocal8Bit(program);
+  std::vector<char*> qtArguments = {program.data(), platformOption, offscreen};
+  int qtCount = static_cast<int>(qtArguments.size());
+  qtArguments.push_back(nullptr);
+  QGuiApplication application(qtCount, qtArguments.data());
+  NameTheProgram();
+  qor::AppState app;
+  QTextStream out(stdout);
+  QTextStream errors(stderr);
+  return qor::RunSubcommand(app, qor::FindProgramFolders(QCoreApplication::applicationDirPath()),
+                            arguments, out, errors, isatty(STDERR_FILENO) == 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> done = RunSubcommandIfAsked(argc, argv)) return *done;
   if (const std::optional<int> printed = RunPrintingOptions(argc, argv)) return *printed;
 
   QApplication application(argc, argv);

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/ConsoleUi.h"
 #include "app/Language.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "app/StyleCommands.h"
+#include "app/Subcommands.h"
 #include "platform/GamePath.h"
 #include "platform/QorError.h"
 #include "style/StyleFile.h"
@@ -21,25 +23,6 @@ namespace qor {
 namespace {
 
 const QString kCheckInstallOption = QStringLiteral("check-install");
-
-// Prints the messages the language code shows, and remembers that one came.
-class ConsoleInterface final : public UserInterface {
- public:
-  explicit ConsoleInterface(QTextStream& errors) : m_errors(errors) {}
-
-  MessageResult ShowMessage(const QString& text, MessageStyle) override {
-    m_errors << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
-    ++messages;
-    return MessageResult::Ok;
-  }
-  void ShowBusy(const QString&) override {}
-  void HideBusy() override {}
-
-  int messages = 0;
-
- private:
-  QTextStream& m_errors;
-};
 
 // The header's lengths and sizes against each other and the file's length, as the reader
 // takes them: without pictures the file ends with the header and both stored lengths are 0;
@@ -60,8 +43,17 @@ QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 }  // namespace
 
 void DescribeCommandLine(QCommandLineParser& parser) {
-  parser.setApplicationDescription(
-      QStringLiteral("Qor Style Editor: edits the main-menu graphics of the strategy game Qor."));
+  QString description =
+      QStringLiteral("Qor Style Editor: edits the main-menu graphics of the strategy game Qor.\n\n"
+                     "Without a command it starts the editor's window. The commands run without "
+                     "a window or a display; each has its own --help:\n");
+  for (const SubcommandInfo& command : Subcommands()) {
+    description += QStringLiteral("  %1 %2\n").arg(command.Name, -13).arg(command.Summary);
+  }
+  description += QStringLiteral(
+      "\nExit status of the commands: 0 done, 1 refused or failed (the reason is printed), 2 the "
+      "arguments were not understood.");
+  parser.setApplicationDescription(description);
   // Qt's own window options are single-dash words; read as letters, "-reverse" would be -v.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addHelpOption();
@@ -136,7 +128,7 @@ void OfferStyleArgument(AppState& app) {
 
 int CheckInstall(AppState& app, const ProgramFolders& folders, QTextStream& out,
                  QTextStream& errors) {
-  ConsoleInterface console(errors);
+  ConsoleUi console(app, errors, false);
   app.SetUserInterface(&console);
   const auto detach = qScopeGuard([&app] { app.SetUserInterface(nullptr); });
 
@@ -159,7 +151,7 @@ int CheckInstall(AppState& app, const ProgramFolders& folders, QTextStream& out,
   out.flush();
 
   // A language file that could not be read was told, and left no help file chosen.
-  bool complete = console.messages == 0 && !app.Language.HelpFile.isEmpty();
+  bool complete = console.Messages() == 0 && !app.Language.HelpFile.isEmpty();
   if (complete && !FileExists(app.Language.HelpFile)) {
     errors << "The help file " << Shown(app.Language.HelpFile) << " is missing.\n";
     complete = false;

@@ -45,6 +45,18 @@ void Refuse(AppState& app, GameFolderChoice& choice) {
   choice.FocusTarget = GameFolderChoice::Focus::Cancel;
 }
 
+// The container of the menu resolution chosen, where the edition offers a choice, and the
+// resolution itself.
+void SetMenuFiles(GameState& game, bool resolutionOffered, bool low) {
+  if (!resolutionOffered) {
+    game.ContainerPath = game.GameFolder + QStringLiteral("data/gfx/res/guimain.rx");
+    return;
+  }
+  game.Resolution = low ? kResolutionLow : kResolutionHigh;
+  game.ContainerPath = game.GameFolder + (low ? QStringLiteral("data/gfx/res/guimain.rx")
+                                              : QStringLiteral("data/gfx/res/guimainh.rx"));
+}
+
 }  // namespace
 
 bool CheckPath(AppState& app, GameFolderChoice& choice) {
@@ -227,15 +239,8 @@ void ConfirmFolderChoice(AppState& app, GameFolderChoice& choice, const QString&
     return;
   }
 
-  if (choice.ResolutionVisible) {
-    const bool low = choice.LowResolutionChecked;
-    game.Resolution = low ? kResolutionLow : kResolutionHigh;
-    game.ContainerPath = gameFolder + (low ? QStringLiteral("data/gfx/res/guimain.rx")
-                                           : QStringLiteral("data/gfx/res/guimainh.rx"));
-    WriteSetting(app, kResolutionKey, game.Resolution);
-  } else {
-    game.ContainerPath = gameFolder + QStringLiteral("data/gfx/res/guimain.rx");
-  }
+  SetMenuFiles(game, choice.ResolutionVisible, choice.LowResolutionChecked);
+  if (choice.ResolutionVisible) WriteSetting(app, kResolutionKey, game.Resolution);
   WriteSetting(app, kGamePathKey, gameFolder);
   WriteSetting(app, kGameVersionKey, game.Edition);
   choice.Closed = true;
@@ -260,6 +265,31 @@ void AnswerFolderChoice(AppState& app, const QString& folder, const QString& res
     ConfirmFolderChoice(app, choice, folder);
   }
   if (!choice.Closed) CancelFolderChoice(app, choice);
+}
+
+std::optional<TextId> LocateGame(AppState& app, const QString& folder, const QString& resolution) {
+  GameState& game = app.Game;
+  GameFolderChoice choice;
+  ResetFolderChoice(choice);
+  game.GameFolder = folder;
+  if (!CheckPath(app, choice)) {
+    Refuse(app, choice);
+    return choice.Verdict;
+  }
+  const QString paletteName = MenuPaletteName(game.GameFolder);
+  if (paletteName.isEmpty()) {
+    Refuse(app, choice);
+    return TextId::NoGameInFolder;
+  }
+  game.PalettePath = game.GameFolder + QStringLiteral("data/gfx/") + paletteName;
+  // A game opened before keeps its resolution; otherwise the one asked for, or the last chosen.
+  bool low = choice.LowResolutionChecked;
+  if (choice.ResolutionEnabled) {
+    const QString wanted = resolution.isEmpty() ? ReadSetting(app, kResolutionKey) : resolution;
+    low = wanted == kResolutionLow;
+  }
+  SetMenuFiles(game, choice.ResolutionVisible, low);
+  return std::nullopt;
 }
 
 }  // namespace qor

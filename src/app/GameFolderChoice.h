@@ -4,6 +4,7 @@
 // whether this editor has opened the game before. The dialog's widgets bind to GameFolderChoice.
 
 #include <QString>
+#include <optional>
 
 #include "app/AppState.h"
 
@@ -68,5 +69,12 @@ void CancelFolderChoice(AppState& app, GameFolderChoice& choice);
 // a move to folder, the resolution option when it can be chosen, and OK; an empty folder is
 // Cancel. resolution is "Low", "High", or empty for the one offered.
 void AnswerFolderChoice(AppState& app, const QString& folder, const QString& resolution = {});
+
+// The game in folder found as the dialog finds it, without the dialog and without writing
+// anything, not even the settings: its edition, files and menu resolution. A game opened
+// before keeps its resolution; otherwise resolution ("Low" or "High") is taken, or when empty
+// the last one chosen. Returns why the folder holds no game to open, or nothing.
+std::optional<TextId> LocateGame(AppState& app, const QString& folder,
+                                 const QString& resolution = {});
 
 }  // namespace qor

@@ -300,6 +300,17 @@ void ImportStyle(AppState& app, const QString& path) {
   HideBusy(app);
 }
 
+bool StyleFileFitsGame(const AppState& app, const QString& path) {
+  try {
+    BinaryFile file(path, BinaryFile::Mode::Read);
+    const std::int64_t length = file.Length();
+    const QByteArray header = file.ReadAt(0, std::min<std::int64_t>(length, StyleFile::kHeaderSize));
+    return FitsTheGame(app, ReadStyleFileHeader(header, length));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void ExportStyleCommand(AppState& app) {
   if (!app.Game.GameOpen || !BlendIfNeeded(app)) return;
   if (!SomethingToExport(app)) {

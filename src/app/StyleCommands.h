@@ -38,6 +38,10 @@ void ExportStyle(AppState& app, const QString& path);
 // its pixels are unpacked; a damaged one shows the error box, then 121.
 void ImportStyle(AppState& app, const QString& path);
 
+// Whether the style file at path is of the open game's edition and resolution and its
+// pictures fit the game's canvases, from its header alone; false for a file that cannot be read.
+bool StyleFileFitsGame(const AppState& app, const QString& path);
+
 void ExportStyleCommand(AppState& app);
 void ImportStyleCommand(AppState& app);
 
