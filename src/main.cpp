@@ -25,6 +25,16 @@ void NameTheProgram() {
   QCoreApplication::setApplicationVersion(QStringLiteral(QOR_VERSION_TEXT));
 }
 
+// argv with the program named as it is typed, not by the path it ran from, for the usage
+// lines the help prints. The strings live as long as the program.
+std::vector<char*> NamedAsTyped(int argc, char** argv) {
+  static QByteArray program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
+  std::vector<char*> named(argv, argv + argc);
+  named[0] = program.data();
+  named.push_back(nullptr);
+  return named;
+}
+
 // --help, --version and --check-install only print, so they run on a console application and
 // work without a display. Empty when the window is to start.
 std::optional<int> RunPrintingOptions(int argc, char** argv) {
@@ -36,7 +46,9 @@ std::optional<int> RunPrintingOptions(int argc, char** argv) {
   parser.parse(arguments);
   if (!qor::PrintsOnly(parser)) return std::nullopt;
 
-  QCoreApplication console(argc, argv);
+  std::vector<char*> named = NamedAsTyped(argc, argv);
+  int namedCount = argc;
+  QCoreApplication console(namedCount, named.data());
   NameTheProgram();
   parser.process(console);  // --help and --version print and end the program here
   qor::AppState app;
@@ -54,10 +66,8 @@ std::optional<int> RunSubcommandIfAsked(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   static char platformOption[] = "-platform";
   static char offscreen[] = "offscreen";
-  // The help's usage lines name the program as it is typed, not by the path it ran from.
-  static QByteArray program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
-  arguments[0] = QString::fromLocal8Bit(program);
-  std::vector<char*> qtArguments = {program.data(), platformOption, offscreen};
+  std::vector<char*> qtArguments = {NamedAsTyped(argc, argv)[0], platformOption, offscreen};
+  arguments[0] = QString::fromLocal8Bit(qtArguments[0]);
   int qtCount = static_cast<int>(qtArguments.size());
   qtArguments.push_back(nullptr);
   QGuiApplication application(qtCount, qtArguments.data());

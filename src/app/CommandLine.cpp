@@ -45,8 +45,8 @@ QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 void DescribeCommandLine(QCommandLineParser& parser) {
   QString description =
       QStringLiteral("Qor Style Editor: edits the main-menu graphics of the strategy game Qor.\n\n"
-                     "Without a command it starts the editor's window. The commands run without "
-                     "a window or a display; each has its own --help:\n");
+                     "Without a command it starts the editor's window. These commands run "
+                     "without a window or a display, each with its own --help.\n");
   for (const SubcommandInfo& command : Subcommands()) {
     description += QStringLiteral("  %1 %2\n").arg(command.Name, -13).arg(command.Summary);
   }
