@@ -71,14 +71,14 @@ class SubcommandsTest : public GameFixture {
     return {};
   }
 
-  CommandResult Command(const QStringList& words) {
+  CommandResult Command(const QStringList& words, bool showProgress = false) {
     AppState cli;
     CommandResult result;
     QTextStream out(&result.out);
     QTextStream errors(&result.errors);
     result.exit = RunSubcommand(cli, ProgramFolders{program.Path(), ProgramLayout::Portable},
                                 QStringList{QStringLiteral("qor-style-editor")} + words, out,
-                                errors, false);
+                                errors, showProgress);
     out.flush();
     errors.flush();
     return result;
@@ -418,6 +418,22 @@ TEST_F(SubcommandsTest, TransparentAutoClearsThePicturesCornerColour) {
     }
   }
   EXPECT_GT(magenta, 1000);
+}
+
+// On a terminal the busy texts and the decode's percentages show on the error stream; in a
+// script's pipe nothing but what went wrong does.
+TEST_F(SubcommandsTest, ProgressShowsOnlyWhenAsked) {
+  const QString photo = PictureFile(QStringLiteral("photo.png"), 640, 480);
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    const QString folder =
+        MakeGame(QStringLiteral("ZAR"), false, false, shown ? QStringLiteral("Shown") : QStringLiteral("Quiet"));
+    const CommandResult result =
+        Command({QStringLiteral("set-picture"), folder, QStringLiteral("background"), photo}, shown);
+    ASSERT_EQ(result.exit, kExitDone) << result.errors.toStdString();
+    EXPECT_EQ(result.errors.contains(QStringLiteral("100%")), shown) << result.errors.toStdString();
+    EXPECT_EQ(result.errors.contains(app.Language[TextId::BusySaving]), shown);
+  }
 }
 
 }  // namespace
