@@ -110,6 +110,23 @@ bool OpenedBefore(const AppState& app, const QString& folder) {
   return !ReadSetting(app, folder).isEmpty() && FileExists(StateFilePath(folder));
 }
 
+// A second core with the command's settings and language, to look at a game before the
+// command's own core opens it.
+class ScratchCore {
+ public:
+  explicit ScratchCore(const Run& run) {
+    app.ProgramFolder = run.app.ProgramFolder;
+    app.SettingsFile = run.app.SettingsFile;
+    app.Language = run.app.Language;
+    app.SetUserInterface(&run.console);
+  }
+  ~ScratchCore() { app.SetUserInterface(nullptr); }
+  ScratchCore(const ScratchCore&) = delete;
+  ScratchCore& operator=(const ScratchCore&) = delete;
+
+  AppState app;
+};
+
 // Reads the game into app as an opening does, writing nothing: no preparation is saved, no
 // setting stored and no interrupted change put right. False after saying why it cannot.
 bool ReadGameWithoutWriting(Run& run, const QString& folder) {
@@ -153,24 +170,23 @@ bool ReadGameWithoutWriting(Run& run, const QString& folder) {
 }
 
 // Opens the game as Open Game does, with its first-opening preparation. A folder that holds no
-// game is told as the folder dialog tells it.
-bool OpenForCommand(Run& run, const QString& folder) {
+// game is told as the folder dialog tells it. Returns whether this was the game's first
+// opening, or nothing when it did not open.
+std::optional<bool> OpenForCommand(Run& run, const QString& folder) {
   AppState& app = run.app;
+  bool first = false;
   {
-    AppState scratch;
-    scratch.ProgramFolder = app.ProgramFolder;
-    scratch.SettingsFile = app.SettingsFile;
-    scratch.Language = app.Language;
-    scratch.SetUserInterface(&run.console);
-    const auto detach = qScopeGuard([&scratch] { scratch.SetUserInterface(nullptr); });
-    if (const std::optional<TextId> refusal = LocateGame(scratch, folder, run.Resolution())) {
+    ScratchCore scratch(run);
+    if (const std::optional<TextId> refusal = LocateGame(scratch.app, folder, run.Resolution())) {
       ShowMessage(app, *refusal, MessageStyle::Critical);
-      return false;
+      return std::nullopt;
     }
+    first = !OpenedBefore(app, scratch.app.Game.GameFolder);
   }
   run.console.AnswerFolder(folder, run.Resolution());
   OpenGame(app);
-  return app.Game.GameOpen && !run.Failed();
+  if (!app.Game.GameOpen || run.Failed()) return std::nullopt;
+  return first;
 }
 
 // The opening a command made, undone when the command is not to leave the game prepared: the
@@ -284,15 +300,10 @@ bool StyleFitsBeforeOpening(Run& run, const QString& folder, const QString& styl
                   MessageStyle::Critical);
       return false;
   }
-  AppState scratch;
-  scratch.ProgramFolder = app.ProgramFolder;
-  scratch.SettingsFile = app.SettingsFile;
-  scratch.Language = app.Language;
-  scratch.SetUserInterface(&run.console);
-  const auto detach = qScopeGuard([&scratch] { scratch.SetUserInterface(nullptr); });
-  Run scratchRun{scratch, run.console, run.parser, run.out, run.arguments};
+  ScratchCore scratch(run);
+  Run scratchRun{scratch.app, run.console, run.parser, run.out, run.arguments};
   if (!ReadGameWithoutWriting(scratchRun, folder)) return false;
-  if (!StyleFileFitsGame(scratch, style)) {
+  if (!StyleFileFitsGame(scratch.app, style)) {
     ShowMessage(app, TextId::DifferentGameVersion, MessageStyle::Critical);
     return false;
   }
@@ -304,8 +315,9 @@ int RunApplyStyle(Run& run) {
   const QString folder = AsFolder(run.arguments[0]);
   const QString style = QFileInfo(run.arguments[1]).absoluteFilePath();
   if (!StyleFitsBeforeOpening(run, folder, style)) return kExitFailed;
-  const bool firstOpening = !OpenedBefore(app, folder);
-  if (!OpenForCommand(run, folder)) return kExitFailed;
+  const std::optional<bool> opened = OpenForCommand(run, folder);
+  if (!opened) return kExitFailed;
+  const bool firstOpening = *opened;
   app.History.Record(TextId::ImportStyle, [&] { ImportStyle(app, style); });
   if (!run.Failed()) SaveToGame(app);
   if (run.Failed()) UndoFirstOpening(run, firstOpening);
@@ -314,9 +326,9 @@ int RunApplyStyle(Run& run) {
 
 int RunExportStyle(Run& run) {
   AppState& app = run.app;
-  const QString folder = AsFolder(run.arguments[0]);
-  const bool firstOpening = !OpenedBefore(app, folder);
-  if (!OpenForCommand(run, folder)) return kExitFailed;
+  const std::optional<bool> opened = OpenForCommand(run, AsFolder(run.arguments[0]));
+  if (!opened) return kExitFailed;
+  const bool firstOpening = *opened;
   // Exporting reads the game: a game this command opened first is left as it found it.
   const auto undo = qScopeGuard([&] { UndoFirstOpening(run, firstOpening); });
   if (app.Game.BlendNeeded && !RunBlend(app, true)) {
@@ -333,9 +345,9 @@ int RunExportStyle(Run& run) {
 
 int RunPreview(Run& run) {
   AppState& app = run.app;
-  const QString folder = AsFolder(run.arguments[0]);
-  const bool firstOpening = !OpenedBefore(app, folder);
-  if (!OpenForCommand(run, folder)) return kExitFailed;
+  const std::optional<bool> opened = OpenForCommand(run, AsFolder(run.arguments[0]));
+  if (!opened) return kExitFailed;
+  const bool firstOpening = *opened;
   const auto undo = qScopeGuard([&] { UndoFirstOpening(run, firstOpening); });
   SwitchMode(app, EditorMode::Preview);
   if (run.Failed() || app.Buffer(kPreviewSlot).IsEmpty()) return kExitFailed;
@@ -360,8 +372,9 @@ int RunSetPicture(Run& run) {
     return kExitFailed;
   }
 
-  const bool firstOpening = !OpenedBefore(app, folder);
-  if (!OpenForCommand(run, folder)) return kExitFailed;
+  const std::optional<bool> opened = OpenForCommand(run, folder);
+  if (!opened) return kExitFailed;
+  const bool firstOpening = *opened;
   const auto fail = [&] {
     UndoFirstOpening(run, firstOpening);
     return kExitFailed;
@@ -404,19 +417,15 @@ int RunSetPicture(Run& run) {
 int RunRestore(Run& run) {
   AppState& app = run.app;
   const QString folder = AsFolder(run.arguments[0]);
+  QString located;
   {
-    AppState scratch;
-    scratch.ProgramFolder = app.ProgramFolder;
-    scratch.SettingsFile = app.SettingsFile;
-    scratch.Language = app.Language;
-    scratch.SetUserInterface(&run.console);
-    const auto detach = qScopeGuard([&scratch] { scratch.SetUserInterface(nullptr); });
-    if (const std::optional<TextId> refusal = LocateGame(scratch, folder, {})) {
+    ScratchCore scratch(run);
+    if (const std::optional<TextId> refusal = LocateGame(scratch.app, folder, {})) {
       ShowMessage(app, *refusal, MessageStyle::Critical);
       return kExitFailed;
     }
-    const QString located = scratch.Game.GameFolder;
-    if (ReadSetting(scratch, located).isEmpty() && !FileExists(StateFilePath(located)) &&
+    located = scratch.app.Game.GameFolder;
+    if (ReadSetting(scratch.app, located).isEmpty() && !FileExists(StateFilePath(located)) &&
         !FileExists(ContainerCopyPath(located)) && !FileExists(JournalPath(located))) {
       run.out << kNothingToRestoreText.arg(Shown(located)) << '\n';
       return kExitDone;
@@ -428,8 +437,8 @@ int RunRestore(Run& run) {
   run.console.AnswerFolder(folder, {});
   OpenGame(app);
   if (app.Game.GameOpen) RestoreGame(app);
-  const bool restored = !OpenedBefore(app, WithTrailingSlash(folder)) &&
-                        !FileExists(StateFilePath(folder)) && !FileExists(JournalPath(folder));
+  const bool restored = ReadSetting(app, located).isEmpty() &&
+                        !FileExists(StateFilePath(located)) && !FileExists(JournalPath(located));
   return restored && !app.Game.GameOpen ? kExitDone : kExitFailed;
 }
 
