@@ -15,8 +15,7 @@ Menu SubmenuOf(Action a) {
 }
 
 CommandStates::CommandStates() {
-  // Options and help are always there.
-  // Only English is offered; the second language item stays out of reach.
+  // Options and help are always there; the second language only where its file is.
   for (const Action a : {Action::LanguageFirst, Action::Settings, Action::HelpContents,
                          Action::HelpIndex, Action::HelpSearch, Action::About}) {
     Enable(a);

@@ -100,6 +100,13 @@ QString LanguageName(const AppState& app, int index) {
   return QString(app.Language.Names[index]).remove(QLatin1Char('&'));
 }
 
+QString QtTextsLocale(const AppState& app) {
+  if (LanguageName(app, app.Language.CurrentIndex) == QLatin1String("Deutsch")) {
+    return QStringLiteral("de");
+  }
+  return {};
+}
+
 QString LanguageFilePath(const AppState& app, const QString& name) {
   return ResolveIn(app.ProgramFolder, QStringLiteral("Language/%1.lng").arg(name));
 }

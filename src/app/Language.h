@@ -30,6 +30,10 @@ void SetDefaultLanguage(AppState& app);
 // The language name of a language menu item: the names list entry without "&".
 QString LanguageName(const AppState& app, int index);
 
+// The locale of Qt's own texts for the standard dialogs in the current language ("de" for
+// Deutsch); empty for English, Qt's own.
+QString QtTextsLocale(const AppState& app);
+
 // "Language/<name>.lng" in the program's folder.
 QString LanguageFilePath(const AppState& app, const QString& name);
 

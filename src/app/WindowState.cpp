@@ -10,6 +10,7 @@
 #include "app/Language.h"
 #include "app/Messages.h"
 #include "app/ZoomCommands.h"
+#include "platform/GamePath.h"
 #include "buttons/MenuPreview.h"
 #include "engine/Colours.h"
 
@@ -126,6 +127,10 @@ CommandStates CommandStatesFor(const AppState& app) {
   const GameState& game = app.Game;
   CommandStates commands;
   commands.Enable({Action::OpenGame, Action::Exit}, true);
+  // A language is offered once its file is beside the program; English is built in.
+  commands.Enable(Action::LanguageSecond,
+                  app.Language.Names.size() > 1 &&
+                      FileExists(LanguageFilePath(app, LanguageName(app, 1))));
   // No rule ever switches these off; they are reachable whenever their menu is.
   commands.Enable(
       {Action::LoadPicture, Action::ClearPicture, Action::SetCanvasColour, Action::FillCanvas,

@@ -63,7 +63,7 @@ ActionRegistry::ActionRegistry(AppState& app, QMainWindow& window)
   for (int i = 0; i < static_cast<int>(std::size(kZoomLevels)); ++i) {
     Get(ZoomAction(i))->setText(QStringLiteral("%1 %").arg(kZoomLevels[i]));
   }
-  // Only English is offered; the second language item stays out of reach.
+  // The second language shows only while it can be chosen.
   Get(Action::LanguageSecond)->setVisible(false);
 
   // A clicked mode button is pressed at once, before its mode is shown; in one group the button
@@ -239,6 +239,7 @@ void ActionRegistry::BindStates() {
   }
   Get(Action::LanguageFirst)->setChecked(m_app.Language.CurrentIndex == 0);
   Get(Action::LanguageSecond)->setChecked(m_app.Language.CurrentIndex == 1);
+  Get(Action::LanguageSecond)->setVisible(commands.IsEnabled(Action::LanguageSecond));
   // The history items name the edit they take back or bring again.
   const QUndoStack& history = m_app.History.Stack();
   const LanguageTable& language = m_app.Language;

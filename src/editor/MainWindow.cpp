@@ -39,6 +39,7 @@
 #include "dialogs/TransparentColourDialog.h"
 #include "editor/CommandTable.h"
 #include "editor/MessagePrompt.h"
+#include "editor/QtTexts.h"
 
 namespace qor {
 MainWindow::MainWindow(AppState& app, QWidget* parent)
@@ -209,6 +210,7 @@ void MainWindow::ViewScrolled(Qt::Orientation orientation, int value) {
 // Activation, showing and closing
 
 void MainWindow::ApplyTexts() {
+  UseQtTexts(QtTextsLocale(m_app));
   setWindowTitle(MainWindowTitle(m_app));
   const LanguageTable& language = m_app.Language;
   m_actions->ApplyTexts();

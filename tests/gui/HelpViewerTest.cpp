@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include "dialogs/HelpViewer.h"
@@ -93,6 +96,49 @@ TEST_F(HelpViewerTest, CommandsOpenTheirPageInTheViewer) {
         << caption.toStdString();
   }
   EXPECT_EQ(window->Help()->windowTitle(), QStringLiteral("Qor Style Editor - Help"));
+}
+
+// Switched to German, the Help menu opens the German guide the build ships, and the standard
+// dialogs speak German through Qt's own translations.
+TEST_F(HelpViewerTest, GermanOpensTheGermanGuide) {
+  QDir(folder.Path()).mkpath(QStringLiteral("Language"));
+  for (const char* language : {"English.lng", "Deutsch.lng"}) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOR_BUILT_LANGUAGES "/") + QLatin1String(language),
+                            folder.File(QStringLiteral("Language/") + QLatin1String(language))));
+  }
+  for (const char* name : {"QorStyleEditor_Deutsch.html", "QorStyleEditor_Deutsch_index.html",
+                           "QorStyleEditor_Deutsch_search.html"}) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOR_BUILT_HELP "/") + QLatin1String(name), Page(name)));
+  }
+  auto window = ShowWindow();
+  window->Actions()->Get(Action::LanguageSecond)->trigger();
+  ASSERT_EQ(app.Language.CurrentIndex, 1);
+
+  const std::pair<TextId, const char*> commands[] = {
+      {TextId::HelpContents, "QorStyleEditor_Deutsch.html"},
+      {TextId::HelpIndex, "QorStyleEditor_Deutsch_index.html"},
+      {TextId::HelpSearch, "QorStyleEditor_Deutsch_search.html"},
+  };
+  for (const auto& [command, page] : commands) {
+    QAction* item = Item(*window, app.Language[command]);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_NE(window->Help(), nullptr);
+    EXPECT_EQ(window->Help()->Browser()->source().fileName(), QString::fromLatin1(page));
+  }
+  EXPECT_EQ(window->Help()->windowTitle(), QStringLiteral("Qor Style Editor - Hilfe"));
+  EXPECT_TRUE(window->Help()->Browser()->toPlainText().contains(QStringLiteral("Spiel öffnen")));
+
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Qor"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+
+  // Back in English, Qt's texts are English again.
+  window->Actions()->Get(Action::LanguageFirst)->trigger();
+  QMessageBox english(QMessageBox::Question, QStringLiteral("Qor"), QStringLiteral("?"),
+                      QMessageBox::Yes);
+  EXPECT_EQ(english.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
 }
 
 TEST_F(HelpViewerTest, NoHelpFileOpensNothing) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -268,7 +270,8 @@ TEST_F(MainWindowTest, ModeButtonsKeepTheirCaptionsWithTheTextsAsTips) {
   EXPECT_TRUE(window->StatusBar()->Panel(10)->toolTip().isEmpty());
 }
 
-TEST_F(MainWindowTest, OffersEnglishOnly) {
+// English is built in; Deutsch is offered once its language file is beside the program.
+TEST_F(MainWindowTest, OffersTheLanguagesWhoseFilesAreThere) {
   auto window = ShowWindow();
   QAction* english = Get(*window, Action::LanguageFirst);
   QAction* second = Get(*window, Action::LanguageSecond);
@@ -282,6 +285,18 @@ TEST_F(MainWindowTest, OffersEnglishOnly) {
   english->trigger();
   EXPECT_TRUE(english->isChecked());
   EXPECT_EQ(app.Language.CurrentIndex, 0);
+
+  QDir().mkpath(folder.File(QStringLiteral("Language")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QOR_BUILT_LANGUAGES "/Deutsch.lng"),
+                          folder.File(QStringLiteral("Language/Deutsch.lng"))));
+  window = ShowWindow();
+  second = Get(*window, Action::LanguageSecond);
+  EXPECT_TRUE(second->isVisible());
+  ASSERT_TRUE(second->isEnabled());
+  second->trigger();
+  EXPECT_EQ(app.Language.CurrentIndex, 1);
+  EXPECT_TRUE(second->isChecked());
+  EXPECT_EQ(window->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
 }
 
 TEST_F(MainWindowTest, CannotShrinkBelowTheMinimum) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "WindowTestSupport.h"
+#include "model/BuiltinTexts.h"
 #include "model/MenuLetters.h"
 
 namespace qor {
@@ -26,6 +29,7 @@ class MenuLettersTest : public ::testing::Test, public test::WindowFixture {
   void SetUp() override {
     window = ShowWindow();
     QApplication::setActiveWindow(window.get());
+    ChooseLanguage();
     // Every item takes part, and none runs its command; the menus report what ran.
     for (int i = 0; i < kActionCount; ++i)
       window->Actions()->SetHandler(static_cast<Action>(i), [] {});
@@ -42,6 +46,9 @@ class MenuLettersTest : public ::testing::Test, public test::WindowFixture {
   void TearDown() override {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
+
+  // The language the menus are in, chosen before the test takes over the commands.
+  virtual void ChooseLanguage() {}
 
   // Presses the letters of the items on the way through menu and its submenus to every item.
   void ReachEachItem(QMenu* menu, const std::function<void()>& open, const QString& path) {
@@ -75,7 +82,33 @@ class MenuLettersTest : public ::testing::Test, public test::WindowFixture {
   int items = 0;
 };
 
-TEST_F(MenuLettersTest, EveryItemOfTheMenuBarIsReachedThroughItsLetters) {
+// The letters in each shipped language, switched to as the user switches: through the Options
+// menu's Language item, with the language file the build makes.
+class MenuLettersInLanguageTest : public MenuLettersTest,
+                                  public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    const QString language = QString::fromLatin1(GetParam());
+    if (language != QLatin1String("English")) {
+      QDir().mkpath(folder.File(QStringLiteral("Language")));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QOR_BUILT_LANGUAGES "/%1.lng").arg(language),
+                              folder.File(QStringLiteral("Language/%1.lng").arg(language))));
+    }
+    MenuLettersTest::SetUp();
+  }
+
+  void ChooseLanguage() override {
+    if (QLatin1String(GetParam()) == QLatin1String("English")) return;
+    QAction* choice = window->Actions()->Get(Action::LanguageSecond);
+    ASSERT_EQ(choice->text(), QLatin1String(GetParam()));
+    choice->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(app.Language.CurrentIndex, 1);
+    ASSERT_EQ(window->menuBar()->actions().first()->text(), app.Language[TextId::FileMenu]);
+  }
+};
+
+TEST_P(MenuLettersInLanguageTest, EveryItemOfTheMenuBarIsReachedThroughItsLetters) {
   for (QAction* title : window->menuBar()->actions()) {
     QMenu* menu = title->menu();
     ASSERT_NE(menu, nullptr);
@@ -90,7 +123,7 @@ TEST_F(MenuLettersTest, EveryItemOfTheMenuBarIsReachedThroughItsLetters) {
   EXPECT_GE(items, 35);
 }
 
-TEST_F(MenuLettersTest, EveryItemOfThePopUpMenusIsReachedThroughItsLetter) {
+TEST_P(MenuLettersInLanguageTest, EveryItemOfThePopUpMenusIsReachedThroughItsLetter) {
   for (QMenu* menu : {window->Actions()->ContextMenu(), window->Actions()->PreviewMenu()}) {
     ReachEachItem(
         menu,
@@ -104,7 +137,7 @@ TEST_F(MenuLettersTest, EveryItemOfThePopUpMenusIsReachedThroughItsLetter) {
 }
 
 // The language tool's list of menus is the window's: the same texts, menu by menu.
-TEST_F(MenuLettersTest, TheCheckedMenusAreTheWindowsMenus) {
+TEST_P(MenuLettersInLanguageTest, TheCheckedMenusAreTheWindowsMenus) {
   std::map<QString, QStringList> shown;
   const auto texts = [](QMenu* menu) {
     QStringList list;
@@ -113,12 +146,19 @@ TEST_F(MenuLettersTest, TheCheckedMenusAreTheWindowsMenus) {
     }
     return list;
   };
+  // The tool names the menus in English, whatever the language shown.
+  const auto english = [this](const QString& text) {
+    for (int entry = 0; entry < kLanguageEntries; ++entry) {
+      if (app.Language[entry] == text) return WithoutMnemonics(BuiltinText(entry));
+    }
+    return text;
+  };
   QStringList bar;
   for (QAction* title : window->menuBar()->actions()) {
     bar << title->text();
-    shown[WithoutMnemonics(title->text())] = texts(title->menu());
+    shown[english(title->text())] = texts(title->menu());
     for (QAction* item : title->menu()->actions()) {
-      if (item->menu()) shown[WithoutMnemonics(item->text())] = texts(item->menu());
+      if (item->menu()) shown[english(item->text())] = texts(item->menu());
     }
   }
   shown[QStringLiteral("menu bar")] = bar;
@@ -132,6 +172,12 @@ TEST_F(MenuLettersTest, TheCheckedMenusAreTheWindowsMenus) {
     EXPECT_EQ(shown[menu.Name], expected) << menu.Name.toStdString();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuLettersInLanguageTest,
+                         ::testing::Values("English", "Deutsch"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           return std::string(param.param);
+                         });
 
 TEST_F(MenuLettersTest, StandardShortcutsRunTheirCommands) {
   std::vector<Action> ran;
