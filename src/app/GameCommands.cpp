@@ -86,7 +86,7 @@ bool OpenFirstTime(AppState& app, RollbackJournal& journal) {
   GameState& game = app.Game;
   const QString unwritable = UnwritableForFirstOpening(game);
   if (!unwritable.isEmpty()) {
-    AbandonOpening(app, kUnwritableGameText.arg(QDir::toNativeSeparators(unwritable)));
+    AbandonOpening(app, app.Language[TextId::UnwritableGame].arg(QDir::toNativeSeparators(unwritable)));
     return false;
   }
   PrepareGame(app, journal);
@@ -129,7 +129,7 @@ void OfferRestore(AppState& app) {
   GameState& game = app.Game;
   const QString container = RollbackContainer(game);
   if (container.isEmpty()) return;
-  if (ShowMessage(app, kRestoreDamagedGameText, MessageStyle::ExclamationYesNo) !=
+  if (ShowMessage(app, TextId::RestoreDamagedGame, MessageStyle::ExclamationYesNo) !=
       MessageResult::Yes) {
     return;
   }

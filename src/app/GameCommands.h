@@ -7,15 +7,6 @@
 
 namespace qor {
 
-// Texts the language table has none for, so every language shows them in English. %1 is the
-// file or folder.
-inline const QString kUnwritableGameText = QStringLiteral(
-    "The game's file or folder %1 cannot be written. Qor Style Editor needs to change it; make "
-    "it writable and open the game again.");
-inline const QString kRestoreDamagedGameText = QStringLiteral(
-    "The files Qor Style Editor keeps in this game folder are damaged, so the game cannot be "
-    "opened. Do you wish to put the game's original files back from the rollback copies?");
-
 // Asks to save unsaved changes, then brings the window into the no-game state. Returns false
 // when the user cancelled; the game then stays open.
 bool CloseGame(AppState& app);

@@ -68,26 +68,28 @@ std::optional<DecodedPicture> DecodeInBackground(AppState& app, const QString& p
 
 }  // namespace
 
-QStringList PictureFileFilters() {
-  QStringList extras = ExtraPictureFilters();
+QStringList PictureFileFilters(const LanguageTable& language) {
+  const auto filter = [](const QString& kind, const QString& patterns) {
+    return QStringLiteral("%1 (%2)").arg(kind, patterns);
+  };
+  const QString& images = language[TextId::ImagesFilter];
   QString extraPatterns;
-  for (const QString& filter : extras) {
-    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
-    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
-    if (open >= 0 && close > open)
-      extraPatterns += QLatin1Char(' ') + filter.mid(open + 1, close - open - 1);
+  QStringList extras;
+  for (const ExtraPictureFormat& format : ExtraPictureFormats()) {
+    extraPatterns += QLatin1Char(' ') + format.Patterns;
+    extras << filter(images.arg(format.Name), format.Patterns);
   }
   QStringList filters = {
-      QStringLiteral("Picture Files (*.bmp *.dib *.gif *.jpg *.jpeg *.wmf *.emf *.ico%1)")
-          .arg(extraPatterns),
-      QStringLiteral("Bitmaps (*.bmp *.dib)"),
-      QStringLiteral("GIF Images (*.gif)"),
-      QStringLiteral("JPEG Images (*.jpg *.jpeg)"),
-      QStringLiteral("Metafiles (*.wmf *.emf)"),
-      QStringLiteral("Icons (*.ico)"),
+      filter(language[TextId::PictureFilesFilter],
+             QStringLiteral("*.bmp *.dib *.gif *.jpg *.jpeg *.wmf *.emf *.ico") + extraPatterns),
+      filter(language[TextId::BitmapsFilter], QStringLiteral("*.bmp *.dib")),
+      filter(images.arg(QStringLiteral("GIF")), QStringLiteral("*.gif")),
+      filter(images.arg(QStringLiteral("JPEG")), QStringLiteral("*.jpg *.jpeg")),
+      filter(language[TextId::MetafilesFilter], QStringLiteral("*.wmf *.emf")),
+      filter(language[TextId::IconsFilter], QStringLiteral("*.ico")),
   };
   filters += extras;
-  filters += QStringLiteral("All Files (*)");
+  filters += filter(language[TextId::AllFilesFilter], QStringLiteral("*"));
   return filters;
 }
 
@@ -130,7 +132,7 @@ void LoadPictureCommand(AppState& app) {
   if (!PictureModeShown(app)) return;
   const QString folder = PictureFolder(app);
   const QString title = WindowTitle(app.Language, TextId::OpenPictureTitle);
-  const QString path = app.Ui().AskOpenFile(title, folder, PictureFileFilters());
+  const QString path = app.Ui().AskOpenFile(title, folder, PictureFileFilters(app.Language));
   if (path.isEmpty()) return;
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   if (slash >= 0) {

@@ -10,8 +10,9 @@
 
 namespace qor {
 
-// The open dialog's filters, the first selected: every picture, then one per kind.
-QStringList PictureFileFilters();
+// The open dialog's filters in the language's words, the first selected: every picture, then
+// one per kind.
+QStringList PictureFileFilters(const LanguageTable& language);
 
 // The folder the open dialog starts in for the current slot: the remembered "Textures"
 // folder for the Buttons, "Images" for the others, or the program's own.

@@ -26,7 +26,9 @@ namespace {
 const QString kExportSource = QStringLiteral("modImpExp_ExportStyle");
 const QString kImportSource = QStringLiteral("modImpExp_ImportStyle");
 
-QString StyleFilter() { return QStringLiteral("Qor Menu Style (*.ysl)"); }
+QString StyleFilter(const AppState& app) {
+  return app.Language[TextId::StyleFilesFilter] + QStringLiteral(" (*.ysl)");
+}
 
 QString CommandTitle(const AppState& app, TextId command) {
   QString text = app.Language[command];
@@ -320,7 +322,7 @@ void ExportStyleCommand(AppState& app) {
   const QString folder = StylesFolder(app, true);
   const QString path =
       app.Ui().AskSaveFile(CommandTitle(app, TextId::ExportStyle),
-                           QDir(folder).filePath(DefaultStyleName(app)), {StyleFilter()}, false);
+                           QDir(folder).filePath(DefaultStyleName(app)), {StyleFilter(app)}, false);
   if (path.isEmpty()) return;
   // The older style is replaced only once the new one is complete, never deleted first.
   if (QFileInfo::exists(path) &&
@@ -333,7 +335,7 @@ void ExportStyleCommand(AppState& app) {
 void ImportStyleCommand(AppState& app) {
   if (!app.Game.GameOpen) return;
   const QString path = app.Ui().AskOpenFile(CommandTitle(app, TextId::ImportStyle),
-                                            StylesFolder(app, false), {StyleFilter()});
+                                            StylesFolder(app, false), {StyleFilter(app)});
   if (path.isEmpty()) return;
   ImportStyle(app, path);
 }

@@ -433,7 +433,7 @@ int RunRestore(Run& run) {
   }
   // An opening the editor's own files refuse offers to put the originals back: here that is
   // what was asked for.
-  run.console.AnswerYesTo(kRestoreDamagedGameText);
+  run.console.AnswerYesTo(app.Language[TextId::RestoreDamagedGame]);
   run.console.AnswerFolder(folder, {});
   OpenGame(app);
   if (app.Game.GameOpen) RestoreGame(app);

@@ -138,19 +138,25 @@ Dib DecodePicture(const QString& path, QRgb background) {
   return DecodePicture(path, background, Transparency::Flatten).picture;
 }
 
-QStringList ExtraPictureFilters() {
+std::vector<ExtraPictureFormat> ExtraPictureFormats() {
   const QList<QByteArray> readable = QImageReader::supportedImageFormats();
-  QStringList filters;
-  const std::array<std::pair<const char*, const char*>, 4> kExtras = {{
-      {"png", "PNG Images (*.png)"},
-      {"tga", "TGA Images (*.tga)"},
-      {"tiff", "TIFF Images (*.tif *.tiff)"},
-      {"webp", "WebP Images (*.webp)"},
-  }};
-  for (const auto& [format, filter] : kExtras) {
-    if (readable.contains(QByteArray(format))) filters << QString::fromLatin1(filter);
+  std::vector<ExtraPictureFormat> formats;
+  const struct {
+    const char* reader;
+    const char* name;
+    const char* patterns;
+  } kExtras[] = {
+      {"png", "PNG", "*.png"},
+      {"tga", "TGA", "*.tga"},
+      {"tiff", "TIFF", "*.tif *.tiff"},
+      {"webp", "WebP", "*.webp"},
+  };
+  for (const auto& extra : kExtras) {
+    if (readable.contains(QByteArray(extra.reader))) {
+      formats.push_back({QString::fromLatin1(extra.name), QString::fromLatin1(extra.patterns)});
+    }
   }
-  return filters;
+  return formats;
 }
 
 }  // namespace qor

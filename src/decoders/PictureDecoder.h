@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRgb>
 #include <QString>
+#include <vector>
 #include <QStringList>
 #include <functional>
 
@@ -63,8 +64,13 @@ Dib DecodePictureData(const QByteArray& data, QRgb background);
 // The conversion to 8 bits on its own: a picture with a colour table of at most 256 entries
 // keeps its table and entry numbers; any other is quantised. Alpha is ignored.
 Dib ToEightBit(const QImage& image);
-// Name filters of the extra formats Qt reads here, for the open dialog, e.g.
-// "PNG Images (*.png)"; only those whose reader plugin is present (PNG, TGA, TIFF, WebP).
-QStringList ExtraPictureFilters();
+// An extra format Qt reads here, for the open dialog: its name ("PNG") and its file name
+// patterns ("*.png").
+struct ExtraPictureFormat {
+  QString Name;
+  QString Patterns;
+};
+// Only those whose reader plugin is present (PNG, TGA, TIFF, WebP).
+std::vector<ExtraPictureFormat> ExtraPictureFormats();
 
 }  // namespace qor

@@ -165,6 +165,18 @@ constexpr std::array<std::string_view, kLanguageEntries> kEnglish = {
     /* 140 */ "Chooses the free palette colours for the changed pictures; saves differ from the "
               "standard blend.",
     /* 141 */ "Dither the changed pictures",
+    /* 142 */ "Picture Files",
+    /* 143 */ "Bitmaps",
+    /* 144 */ "%1 Images",
+    /* 145 */ "Metafiles",
+    /* 146 */ "Icons",
+    /* 147 */ "All Files",
+    /* 148 */ "Qor Menu Style",
+    /* 149 */ "The game's file or folder %1 cannot be written. Qor Style Editor needs to change it; "
+              "make it writable and open the game again.",
+    /* 150 */ "The files Qor Style Editor keeps in this game folder are damaged, so the game cannot "
+              "be opened. Do you wish to put the game's original files back from the rollback "
+              "copies?",
 };
 // clang-format on
 

@@ -12,7 +12,7 @@ namespace qor {
 
 // Entries from 123 on are the program's own additions: language files made before them end
 // at 122, and such entries then show in English.
-constexpr int kLanguageEntries = 142;
+constexpr int kLanguageEntries = 151;
 
 struct LanguageTable {
   std::array<QString, kLanguageEntries> Texts;

@@ -172,6 +172,17 @@ enum class TextId : int {
   BestQualityBlendLabel = 139,  // "Best-quality blend"
   BestQualityBlendNote = 140,   // "Chooses the free palette colours for the changed pictures."
   DitherBlendLabel = 141,       // "Dither the changed pictures"
+  // The open and save dialogs' file kinds; %1 is a format's name.
+  PictureFilesFilter = 142,  // "Picture Files"
+  BitmapsFilter = 143,       // "Bitmaps"
+  ImagesFilter = 144,        // "%1 Images"
+  MetafilesFilter = 145,     // "Metafiles"
+  IconsFilter = 146,         // "Icons"
+  AllFilesFilter = 147,      // "All Files"
+  StyleFilesFilter = 148,    // "Qor Menu Style"
+  // Openings refused for the game folder's state; %1 is the file or folder.
+  UnwritableGame = 149,      // "The game's file or folder %1 cannot be written. ..."
+  RestoreDamagedGame = 150,  // "The files Qor Style Editor keeps in this game folder are damaged..."
 };
 
 constexpr int TextIndex(TextId id) { return static_cast<int>(id); }

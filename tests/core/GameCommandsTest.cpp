@@ -215,7 +215,7 @@ TEST_F(GameCommandsTest, AnInvalidStateFileRefusesTheOpening) {
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, app.Language[c.message]);
     EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
-    EXPECT_EQ(ui.messages[1].text, kRestoreDamagedGameText);
+    EXPECT_EQ(ui.messages[1].text, app.Language[TextId::RestoreDamagedGame]);
     EXPECT_EQ(Marker(folder), QStringLiteral("True"));
     EXPECT_EQ(Bytes(folder, QStringLiteral("MNX.dat")), state);
     EXPECT_TRUE(Exists(folder, kContainerCopy));

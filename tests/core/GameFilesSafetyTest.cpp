@@ -174,7 +174,7 @@ TEST_F(GameFilesSafetyTest, AFirstOpeningOfAGameThatCannotBeWrittenWritesNothing
     EXPECT_FALSE(app.Game.GameOpen);
     EXPECT_FALSE(ui.busyShown);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, kUnwritableGameText.arg(refused));
+    EXPECT_EQ(ui.messages[0].text, app.Language[TextId::UnwritableGame].arg(refused));
     EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
     ExpectFiles(folder, before);
     ExpectNewToTheEditor(folder);
@@ -241,7 +241,7 @@ TEST_F(GameFilesSafetyTest, AStateFileOfTheOtherResolutionIsRefused) {
     EXPECT_EQ(ui.messages[0].text, app.Language[TextId::StateFileInvalid]);
     EXPECT_EQ(ui.messages[0].style, MessageStyle::Critical);
     // The copies still belong to the container they were taken of.
-    EXPECT_EQ(ui.messages[1].text, kRestoreDamagedGameText);
+    EXPECT_EQ(ui.messages[1].text, app.Language[TextId::RestoreDamagedGame]);
     ExpectFiles(folder, before);
     EXPECT_EQ(Marker(folder), QStringLiteral("True"));
   }
@@ -347,7 +347,7 @@ TEST_F(GameFilesSafetyTest, ADamagedStateFileOffersToPutTheOriginalsBack) {
     } else {
       EXPECT_TRUE(ShownError(kOpenSource));
     }
-    EXPECT_EQ(ui.messages[1].text, kRestoreDamagedGameText);
+    EXPECT_EQ(ui.messages[1].text, app.Language[TextId::RestoreDamagedGame]);
     EXPECT_EQ(ui.messages[1].style, MessageStyle::ExclamationYesNo);
     ExpectFiles(folder, original);
     ExpectNewToTheEditor(folder);

@@ -1020,22 +1020,25 @@ TEST(PictureDecoderTest, SamplePicturesImport) {
   EXPECT_GT(Psnr(photo, samplegen::DrawLandscape(800, 600)), 28.0);
 }
 
-TEST(PictureDecoderTest, ExtraFiltersNameTheFormatsQtReadsHere) {
+TEST(PictureDecoderTest, ExtraFormatsAreTheOnesQtReadsHere) {
   const QList<QByteArray> readable = QImageReader::supportedImageFormats();
-  const QStringList filters = ExtraPictureFilters();
+  QStringList offered;
+  for (const ExtraPictureFormat& format : ExtraPictureFormats()) {
+    offered << format.Name + QStringLiteral(" (") + format.Patterns + QLatin1Char(')');
+  }
   const struct {
     const char* format;
-    const char* filter;
-  } extras[] = {{"png", "PNG Images (*.png)"},
-                {"tga", "TGA Images (*.tga)"},
-                {"tiff", "TIFF Images (*.tif *.tiff)"},
-                {"webp", "WebP Images (*.webp)"}};
+    const char* offered;
+  } extras[] = {{"png", "PNG (*.png)"},
+                {"tga", "TGA (*.tga)"},
+                {"tiff", "TIFF (*.tif *.tiff)"},
+                {"webp", "WebP (*.webp)"}};
   for (const auto& extra : extras) {
-    EXPECT_EQ(filters.contains(QString::fromLatin1(extra.filter)),
+    EXPECT_EQ(offered.contains(QString::fromLatin1(extra.offered)),
               readable.contains(QByteArray(extra.format)))
         << extra.format;
   }
-  EXPECT_EQ(filters.size(), 4);  // this machine has every plugin
+  EXPECT_EQ(offered.size(), 4);  // this machine has every plugin
 }
 
 }  // namespace
