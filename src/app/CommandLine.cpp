@@ -126,17 +126,20 @@ void OfferStyleArgument(AppState& app) {
   }
 }
 
-int CheckInstall(AppState& app, const ProgramFolders& folders, QTextStream& out,
-                 QTextStream& errors) {
-  ConsoleUi console(app, errors, false);
-  app.SetUserInterface(&console);
-  const auto detach = qScopeGuard([&app] { app.SetUserInterface(nullptr); });
-
+void StartWithoutWindow(AppState& app, const ProgramFolders& folders) {
   // As the start-up takes them.
   app.ProgramFolder = folders.Data;
   app.Layout = folders.Layout;
   if (app.SettingsFile.isEmpty()) app.SettingsFile = SettingsFilePath(app);
   InitLanguage(app);
+}
+
+int CheckInstall(AppState& app, const ProgramFolders& folders, QTextStream& out,
+                 QTextStream& errors) {
+  ConsoleUi console(app, errors, false);
+  app.SetUserInterface(&console);
+  const auto detach = qScopeGuard([&app] { app.SetUserInterface(nullptr); });
+  StartWithoutWindow(app, folders);
 
   const bool installed = folders.Layout == ProgramLayout::Installed;
   const QString language = LanguageName(app, app.Language.CurrentIndex);

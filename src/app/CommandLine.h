@@ -42,6 +42,10 @@ void TakeStyleArgument(AppState& app, const QString& path);
 // After a game opened: asks once whether to import the kept style, and imports it on Yes.
 void OfferStyleArgument(AppState& app);
 
+// The start-up's first steps for a run without the window: the program's folders, the
+// settings file, and the language the settings choose.
+void StartWithoutWindow(AppState& app, const ProgramFolders& folders);
+
 // --check-install: takes the folders as a start does, loads the stored language through the
 // same code, checks that its help file is there and prints the folders read and written.
 // Returns 0 when all is there; otherwise 1 after the messages went to errors.

@@ -632,11 +632,7 @@ int RunSubcommand(AppState& app, const ProgramFolders& folders, const QStringLis
   ConsoleUi console(app, errors, showProgress);
   app.SetUserInterface(&console);
   const auto detach = qScopeGuard([&app] { app.SetUserInterface(nullptr); });
-  // As the start-up takes them.
-  app.ProgramFolder = folders.Data;
-  app.Layout = folders.Layout;
-  if (app.SettingsFile.isEmpty()) app.SettingsFile = SettingsFilePath(app);
-  InitLanguage(app);
+  StartWithoutWindow(app, folders);
   InitWindowState(app);
   console.ForgetFailures();
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/AppState.h"
@@ -37,6 +39,26 @@ inline QStringList TemporaryFiles(const QString& folder) {
     if (path.endsWith(QStringLiteral(".tmp"))) found << path;
   }
   return found;
+}
+
+// Every file below the folder, by path relative to it and its bytes, as a SHA-256 in hex. The
+// state file's check value is drawn anew at each first opening, so its two copies count as zero.
+inline std::string FolderHash(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const QString& file : files) {
+    QByteArray bytes = ReadAll(QDir(folder).filePath(file));
+    if (file == QLatin1String("MNX.dat") && bytes.size() == StateFile::kSize) {
+      bytes.replace(StateFile::kCheckOffset, 2, QByteArray(2, '\0'));
+      bytes.replace(StateFile::kCheckCopyOffset, 2, QByteArray(2, '\0'));
+    }
+    hash.addData(file.toUtf8());
+    hash.addData(bytes);
+  }
+  return hash.result().toHex().toStdString();
 }
 
 // Overwrites bytes of a file at offset, as damage from outside would.

@@ -32,26 +32,6 @@ struct Scenario {
   friend void PrintTo(const Scenario& s, std::ostream* out) { *out << s.code << s.resolution; }
 };
 
-// Every file below the folder, by path relative to it and its bytes. The state file's check
-// value is drawn anew at each first opening, so its two copies count as zero.
-std::string FolderHash(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  for (const QString& file : files) {
-    QByteArray bytes = ReadAll(QDir(folder).filePath(file));
-    if (file == QLatin1String("MNX.dat") && bytes.size() == StateFile::kSize) {
-      bytes.replace(StateFile::kCheckOffset, 2, QByteArray(2, '\0'));
-      bytes.replace(StateFile::kCheckCopyOffset, 2, QByteArray(2, '\0'));
-    }
-    hash.addData(file.toUtf8());
-    hash.addData(bytes);
-  }
-  return hash.result().toHex().left(16).toStdString();
-}
-
 class ScenarioFilesTest : public GameFixture, public ::testing::WithParamInterface<Scenario> {
  protected:
   // A picture of w x h in bands of colours of its own; outside the game folder.
@@ -80,7 +60,7 @@ TEST_P(ScenarioFilesTest, WritesTheFilesItAlwaysWrote) {
   const QString style = games.File(QStringLiteral("session.ysl"));
   std::vector<std::string> hashes;
   Open(folder);
-  hashes.push_back(FolderHash(folder));
+  hashes.push_back(FolderHash(folder).substr(0, 16));
 
   SwitchMode(app, EditorMode::Background);
   ASSERT_TRUE(LoadDIB(app, Picture(QStringLiteral("sky.png"), 900, 500, 3)));
@@ -89,12 +69,12 @@ TEST_P(ScenarioFilesTest, WritesTheFilesItAlwaysWrote) {
   InvalidateBlend(app);
   ASSERT_TRUE(RunBlend(app, true));
   SaveToGame(app);
-  hashes.push_back(FolderHash(folder));
+  hashes.push_back(FolderHash(folder).substr(0, 16));
 
   SwitchMode(app, EditorMode::LeftDecoration);
   ASSERT_TRUE(LoadDIB(app, Picture(QStringLiteral("crest.png"), 60, 90, 101)));
   SaveToGame(app);
-  hashes.push_back(FolderHash(folder));
+  hashes.push_back(FolderHash(folder).substr(0, 16));
   ExportStyle(app, style);
   // The style's check value is drawn anew at each export too.
   QByteArray exported = ReadAll(style);
@@ -107,15 +87,15 @@ TEST_P(ScenarioFilesTest, WritesTheFilesItAlwaysWrote) {
 
   ASSERT_TRUE(CloseGame(app));
   Open(folder);
-  hashes.push_back(FolderHash(folder));
+  hashes.push_back(FolderHash(folder).substr(0, 16));
   RestoreGame(app);
-  hashes.push_back(FolderHash(folder));
+  hashes.push_back(FolderHash(folder).substr(0, 16));
 
   ASSERT_TRUE(CloseGame(app));
   Open(folder);
   ImportStyle(app, style);
   SaveToGame(app);
-  hashes.push_back(FolderHash(folder));
+  hashes.push_back(FolderHash(folder).substr(0, 16));
   EXPECT_TRUE(ui.messages.empty());
 
   EXPECT_EQ(hashes, std::vector<std::string>(GetParam().hashes.begin(), GetParam().hashes.end()));

@@ -29,26 +29,6 @@ struct CommandResult {
   QString errors;
 };
 
-// Every file below the folder with its bytes. The state file's check value is drawn anew at
-// each first opening, so its two copies count as zero.
-std::string FolderHash(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  for (const QString& file : files) {
-    QByteArray bytes = ReadAll(QDir(folder).filePath(file));
-    if (file == QLatin1String("MNX.dat") && bytes.size() == StateFile::kSize) {
-      bytes.replace(StateFile::kCheckOffset, 2, QByteArray(2, '\0'));
-      bytes.replace(StateFile::kCheckCopyOffset, 2, QByteArray(2, '\0'));
-    }
-    hash.addData(file.toUtf8());
-    hash.addData(bytes);
-  }
-  return hash.result().toHex().toStdString();
-}
-
 class SubcommandsTest : public GameFixture {
  protected:
   static void SetUpTestSuite() {

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# installed-program.sh CMAKE BUILD BINDIR DATADIR LANGTOOL ENGLISH.txt
+# installed-program.sh CMAKE BUILD BINDIR DATADIR
 #
 # Installs the build into a temporary prefix and runs the installed program there, offscreen
 # and with a home of its own. --check-install finds the language and help files in share/ and
-# names the user's folders for what is written: with English, and with a second language whose
-# file sits in share/ and which the settings choose. A missing help or language file is told
-# and fails the check. A plain start, and a second copy with a style file, keep running.
+# names the user's folders for what is written: with English, and with German, which the
+# settings choose, and its guide. A missing help or language file is told and fails the check. A plain start, and a second copy with a style file, keep running.
 set -euo pipefail
-cmake=$1 build=$2 bindir=$3 datadir=$4 langtool=$5 english=$6
+cmake=$1 build=$2 bindir=$3 datadir=$4
 
 work=$(mktemp -d)
 pids=()
@@ -42,14 +41,14 @@ check_install "Layout: installed" "Reads from: $data" \
   "Styles from: $data/Styles" "Styles to: $XDG_DATA_HOME/QorStyleEditor/Styles" \
   "User data: $XDG_DATA_HOME/QorStyleEditor"
 
-# A second language beside English in share/, chosen in the user's settings.
-awk 'NR == 3 { print "Deutsch"; next } NR == 9 { print "Spiel &öffnen"; next } { print }' \
-  "$english" >"$work/Deutsch.txt"
-"$langtool" encode "$work/Deutsch.txt" "$data/Language/Deutsch.lng"
+# The second language shipped in share/, chosen in the user's settings, with its own guide.
 mkdir -p "$XDG_CONFIG_HOME/QorStyleEditor"
 printf '[QOR Style Editor]\nLanguage=1\n' >"$XDG_CONFIG_HOME/QorStyleEditor/QorStyleEditor.ini"
 check_install "Layout: installed" "Language: Deutsch, $data/Language/Deutsch.lng" \
-  "Help: $data/Help/QorStyleEditor_English.html"
+  "Help: $data/Help/QorStyleEditor_Deutsch.html"
+# A language without a guide of its own opens the English one.
+rm "$data/Help/QorStyleEditor_Deutsch.html"
+check_install "Help: $data/Help/QorStyleEditor_English.html"
 
 # The window starts from the prefix and stays up; a second copy may run beside it.
 "$program" >"$work/first.log" 2>&1 &
