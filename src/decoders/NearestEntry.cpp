@@ -11,6 +11,10 @@ namespace {
 constexpr int kCellSide = 16;
 constexpr int kCellsPerAxis = 256 / kCellSide;
 constexpr std::size_t kColours = std::size_t{1} << 24;
+// Below this many lookups a search of every entry costs less than building the cells; from the
+// second many on, remembering answers pays for the table.
+constexpr std::int64_t kCellsFrom = 16384;
+constexpr std::int64_t kRememberFrom = std::int64_t{1} << 20;
 
 int CellOf(int red, int green, int blue) {
   return (red / kCellSide * kCellsPerAxis + green / kCellSide) * kCellsPerAxis +
@@ -19,10 +23,13 @@ int CellOf(int red, int green, int blue) {
 
 }  // namespace
 
-NearestEntry::NearestEntry(const std::vector<QRgb>& colours)
-    : m_known(static_cast<std::uint16_t*>(std::calloc(kColours, sizeof(std::uint16_t)))) {
-  if (!m_known) throw std::bad_alloc();
+NearestEntry::NearestEntry(const std::vector<QRgb>& colours, std::int64_t lookups) {
   for (const QRgb colour : colours) m_colours.push_back({qRed(colour), qGreen(colour), qBlue(colour)});
+  if (lookups >= kRememberFrom) {
+    m_known.reset(static_cast<std::uint16_t*>(std::calloc(kColours, sizeof(std::uint16_t))));
+    if (!m_known) throw std::bad_alloc();
+  }
+  if (lookups < kCellsFrom) return;
   // An entry can be nearest somewhere in a cell only if its distance to the cell is at most
   // the farthest any point of the cell is from the entry that is nearest to all of it.
   constexpr int kCells = kCellsPerAxis * kCellsPerAxis * kCellsPerAxis;
@@ -57,27 +64,34 @@ NearestEntry::NearestEntry(const std::vector<QRgb>& colours)
 }
 
 int NearestEntry::Search(int red, int green, int blue) const {
-  const int cell = CellOf(red, green, blue);
   int best = 0;
   int bestDistance = std::numeric_limits<int>::max();
-  for (std::uint32_t i = m_cellStart[static_cast<std::size_t>(cell)];
-       i < m_cellStart[static_cast<std::size_t>(cell) + 1]; ++i) {
-    const std::array<int, 3>& entry = m_colours[m_candidates[i]];
+  // Candidates are in entry order, so a tie keeps the lower entry.
+  const auto consider = [&](std::size_t k) {
+    const std::array<int, 3>& entry = m_colours[k];
     const int dr = red - entry[0];
     const int dg = green - entry[1];
     const int db = blue - entry[2];
     const int distance = dr * dr + dg * dg + db * db;
-    // Candidates are in entry order, so a tie keeps the lower entry.
     if (distance < bestDistance) {
-      best = m_candidates[i];
+      best = static_cast<int>(k);
       bestDistance = distance;
     }
+  };
+  if (m_cellStart.empty()) {
+    for (std::size_t k = 0; k < m_colours.size(); ++k) consider(k);
+    return best;
+  }
+  const auto cell = static_cast<std::size_t>(CellOf(red, green, blue));
+  for (std::uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i) {
+    consider(m_candidates[i]);
   }
   return best;
 }
 
 int NearestEntry::operator()(QRgb colour) const {
   if (m_colours.empty()) return 0;
+  if (!m_known) return Search(qRed(colour), qGreen(colour), qBlue(colour));
   // Threads racing on one colour both find the same answer; the atomic keeps it well defined.
   std::atomic_ref<std::uint16_t> known(m_known[colour & 0xFFFFFF]);
   const int remembered = known.load(std::memory_order_relaxed);

@@ -1,7 +1,8 @@
 #pragma once
 // The nearest palette entry to a colour, by squared RGB distance, for remapping millions of
-// pixels: each colour's answer is searched once among the few entries that can be nearest
-// anywhere in its part of the colour cube, then remembered.
+// pixels: each colour's answer is searched among the few entries that can be nearest anywhere
+// in its part of the colour cube, and for large pictures remembered. What it builds follows
+// the work: a small picture gets a plain search over every entry.
 
 #include <QRgb>
 #include <array>
@@ -14,8 +15,9 @@ namespace qor::decoders {
 
 class NearestEntry {
  public:
-  // colours: at most 256, the entry numbers their places; alpha is ignored.
-  explicit NearestEntry(const std::vector<QRgb>& colours);
+  // colours: at most 256, the entry numbers their places; alpha is ignored. lookups: about how
+  // many colours will be asked for, which decides what is worth building.
+  NearestEntry(const std::vector<QRgb>& colours, std::int64_t lookups);
 
   // The nearest entry, the lowest numbered of equally near ones. Safe to call from several
   // threads at once.
@@ -33,8 +35,8 @@ class NearestEntry {
   // to the next cell's.
   std::vector<std::uint32_t> m_cellStart;
   std::vector<std::uint8_t> m_candidates;
-  // Per 24-bit colour its entry plus one, 0 while unknown. Zeroed pages cost nothing until a
-  // colour in them is seen, so a small picture touches little of its 32 MB.
+  // Per 24-bit colour its entry plus one, 0 while unknown; only for large pictures, where its
+  // 32 MB of lazily zeroed pages pay.
   std::unique_ptr<std::uint16_t[], FreeDeleter> m_known;
 };
 

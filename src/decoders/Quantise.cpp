@@ -213,7 +213,7 @@ int Quantise(const QImage& rgb, Dib& dib, Progress& progress, bool keepAlpha, in
   const int workers = Workers(height);
   for (int step = 0; step <= kRefineSteps; ++step) {
     const bool refining = step < kRefineSteps;
-    const NearestEntry nearest(colours);
+    const NearestEntry nearest(colours, qint64{width} * height);
     // Per worker, per entry: the sums of red, green and blue of its pixels, and their count.
     std::vector<std::array<std::array<std::uint64_t, 4>, 256>> sums(
         refining ? static_cast<std::size_t>(workers) : 0);

@@ -1,5 +1,6 @@
 // The nearest-entry search the quantiser remaps pixels with, against a plain search over every
-// entry: the same entry, the lowest of equally near ones, for palettes of every shape.
+// entry: the same entry, the lowest of equally near ones, for palettes of every shape and for
+// small, middling and large pictures, which it builds differently for.
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,11 @@ struct PaletteCase {
 
 class NearestEntryTest : public ::testing::TestWithParam<PaletteCase> {};
 
+// For a small picture (a plain search), a middling one (the cells) and a large one (the cells
+// and the remembered answers).
 TEST_P(NearestEntryTest, FindsWhatASearchOfEveryEntryFinds) {
   QRandomGenerator random(7);
   const std::vector<QRgb> colours = GetParam().make(random);
-  const NearestEntry nearest(colours);
   std::vector<QRgb> probes;
   for (int i = 0; i < 20000; ++i) probes.push_back(random.generate() | 0xFF000000);
   // Cell corners and edges of the cube, and the entries themselves.
@@ -48,10 +50,14 @@ TEST_P(NearestEntryTest, FindsWhatASearchOfEveryEntryFinds) {
     }
   }
   probes.insert(probes.end(), colours.begin(), colours.end());
-  for (const QRgb probe : probes) {
-    // Asked twice: searched, then remembered.
-    for (int round = 0; round < 2; ++round) {
-      ASSERT_EQ(nearest(probe), PlainNearest(colours, probe)) << std::hex << probe;
+  for (const std::int64_t lookups : {100, 100000, 12000000}) {
+    SCOPED_TRACE(lookups);
+    const NearestEntry nearest(colours, lookups);
+    for (const QRgb probe : probes) {
+      // Asked twice: searched, then for a large picture remembered.
+      for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(nearest(probe), PlainNearest(colours, probe)) << std::hex << probe;
+      }
     }
   }
 }
