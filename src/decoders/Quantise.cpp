@@ -62,8 +62,13 @@ void CheckLiq(liq_error error, const QImage& rgb, Progress& progress) {
 // are then refined on every pixel, which wins back nearly all the copy loses
 // (bench/results/import-speed.md).
 constexpr qint64 kPaletteSearchPixels = 3'000'000;
-// Rounds of moving each entry to the mean of its pixels before the last remap.
+// Rounds of moving each entry to the mean of its pixels before the last remap. Fuzzing builds
+// take none, as they take the library's fastest search: the arithmetic is not what they test.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr int kRefineSteps = 0;
+#else
 constexpr int kRefineSteps = 2;
+#endif
 // Rows per piece of work shared among the cores. Fixed, so the result never depends on them.
 constexpr int kBandRows = 64;
 
