@@ -127,10 +127,7 @@ CommandStates CommandStatesFor(const AppState& app) {
   const GameState& game = app.Game;
   CommandStates commands;
   commands.Enable({Action::OpenGame, Action::Exit}, true);
-  // A language is offered once its file is beside the program; English is built in.
-  commands.Enable(Action::LanguageSecond,
-                  app.Language.Names.size() > 1 &&
-                      FileExists(LanguageFilePath(app, LanguageName(app, 1))));
+  commands.Enable(Action::LanguageSecond, app.Language.SecondOffered);
   // No rule ever switches these off; they are reachable whenever their menu is.
   commands.Enable(
       {Action::LoadPicture, Action::ClearPicture, Action::SetCanvasColour, Action::FillCanvas,
@@ -165,6 +162,10 @@ CommandStates AppState::Commands() const { return CommandStatesFor(*this); }
 
 void InitWindowState(AppState& app) {
   app.Game.ZoomLevel = 100;
+  // Looked at once here rather than with every command state: the folder is searched without
+  // regard to case.
+  app.Language.SecondOffered =
+      app.Language.Names.size() > 1 && FileExists(LanguageFilePath(app, LanguageName(app, 1)));
   app.Ui().CommandStatesChanged();
 }
 

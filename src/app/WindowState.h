@@ -12,7 +12,7 @@ namespace qor {
 CommandStates CommandStatesFor(const AppState& app);
 
 // What the window's load step sets before the first game: modes Logo and Mousepointer hidden
-// and disabled, zoom 100.
+// and disabled, zoom 100, and whether the second language can be chosen.
 void InitWindowState(AppState& app);
 
 // No game open: every panel empty, every editing command off, only Open Game and Exit left.

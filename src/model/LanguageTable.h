@@ -17,6 +17,8 @@ constexpr int kLanguageEntries = 151;
 struct LanguageTable {
   std::array<QString, kLanguageEntries> Texts;
   QStringList Names;  // index 0 "English", index 1 "Deutsch"
+  // The second language's file is beside the program, so it can be chosen; English is built in.
+  bool SecondOffered = false;
   int CurrentIndex = 0;
   QString HelpFile;  // empty until a language file was read
 
