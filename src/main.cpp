@@ -25,14 +25,11 @@ void NameTheProgram() {
   QCoreApplication::setApplicationVersion(QStringLiteral(QOR_VERSION_TEXT));
 }
 
-// argv with the program named as it is typed, not by the path it ran from, for the usage
-// lines the help prints. The strings live as long as the program.
-std::vector<char*> NamedAsTyped(int argc, char** argv) {
-  static QByteArray program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
-  std::vector<char*> named(argv, argv + argc);
-  named[0] = program.data();
-  named.push_back(nullptr);
-  return named;
+// The program named as it is typed, not by the path it ran from, for the usage lines the help
+// prints. It lives as long as the program, as Qt's arguments must.
+char* TypedName(const char* argv0) {
+  static QByteArray program = QFileInfo(QString::fromLocal8Bit(argv0)).fileName().toLocal8Bit();
+  return program.data();
 }
 
 // --help, --version and --check-install only print, so they run on a console application and
@@ -46,7 +43,9 @@ std::optional<int> RunPrintingOptions(int argc, char** argv) {
   parser.parse(arguments);
   if (!qor::PrintsOnly(parser)) return std::nullopt;
 
-  std::vector<char*> named = NamedAsTyped(argc, argv);
+  std::vector<char*> named(argv, argv + argc);
+  named[0] = TypedName(argv[0]);
+  named.push_back(nullptr);
   int namedCount = argc;
   QCoreApplication console(namedCount, named.data());
   NameTheProgram();
@@ -66,7 +65,7 @@ std::optional<int> RunSubcommandIfAsked(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   static char platformOption[] = "-platform";
   static char offscreen[] = "offscreen";
-  std::vector<char*> qtArguments = {NamedAsTyped(argc, argv)[0], platformOption, offscreen};
+  std::vector<char*> qtArguments = {TypedName(argv[0]), platformOption, offscreen};
   arguments[0] = QString::fromLocal8Bit(qtArguments[0]);
   int qtCount = static_cast<int>(qtArguments.size());
   qtArguments.push_back(nullptr);

@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "app/CommandLine.h"
@@ -68,16 +67,19 @@ constexpr SlotNameRow kSlotNames[] = {
     {kRizEzeziLogoSlot, "net-logo"},
 };
 
+// A placement option, the command it runs and the action that offers it.
 struct Placing {
   const char* option;
   Action action;
+  void (*command)(AppState&);
   const char* description;
 };
 constexpr Placing kPlacings[] = {
-    {"fill", Action::FillCanvas, "Stretches the picture over the whole canvas."},
-    {"fit", Action::FitCanvas, "Stretches the picture to fit the canvas, keeping its shape."},
-    {"tile", Action::TileSelection, "Repeats the picture over the canvas."},
-    {"distribute", Action::DistributeSelection,
+    {"fill", Action::FillCanvas, FillCanvasCommand, "Stretches the picture over the whole canvas."},
+    {"fit", Action::FitCanvas, FitCanvasCommand,
+     "Stretches the picture to fit the canvas, keeping its shape."},
+    {"tile", Action::TileSelection, TileSelectionCommand, "Repeats the picture over the canvas."},
+    {"distribute", Action::DistributeSelection, DistributeSelectionCommand,
      "Spreads the picture's parts evenly over the canvas."},
 };
 
@@ -169,20 +171,24 @@ bool ReadGameWithoutWriting(Run& run, const QString& folder) {
   return read && !run.Failed();
 }
 
-// Opens the game as Open Game does, with its first-opening preparation. A folder that holds no
-// game is told as the folder dialog tells it. Returns whether this was the game's first
-// opening, or nothing when it did not open.
+// The game folder the folder dialog would find in folder, found without opening the game; a
+// folder that holds no game is told as the dialog tells it, and gives nothing.
+std::optional<QString> LocatedFolder(Run& run, const QString& folder) {
+  ScratchCore scratch(run);
+  if (const std::optional<TextId> refusal = LocateGame(scratch.app, folder, run.Resolution())) {
+    ShowMessage(run.app, *refusal, MessageStyle::Critical);
+    return std::nullopt;
+  }
+  return scratch.app.Game.GameFolder;
+}
+
+// Opens the game as Open Game does, with its first-opening preparation. Returns whether this
+// was the game's first opening, or nothing when it did not open.
 std::optional<bool> OpenForCommand(Run& run, const QString& folder) {
   AppState& app = run.app;
-  bool first = false;
-  {
-    ScratchCore scratch(run);
-    if (const std::optional<TextId> refusal = LocateGame(scratch.app, folder, run.Resolution())) {
-      ShowMessage(app, *refusal, MessageStyle::Critical);
-      return std::nullopt;
-    }
-    first = !OpenedBefore(app, scratch.app.Game.GameFolder);
-  }
+  const std::optional<QString> located = LocatedFolder(run, folder);
+  if (!located) return std::nullopt;
+  const bool first = !OpenedBefore(app, *located);
   run.console.AnswerFolder(folder, run.Resolution());
   OpenGame(app);
   if (!app.Game.GameOpen || run.Failed()) return std::nullopt;
@@ -362,9 +368,9 @@ int RunSetPicture(Run& run) {
   const QString folder = AsFolder(run.arguments[0]);
   const int slot = SlotNamed(run.arguments[1]);
   const QString picture = QFileInfo(run.arguments[2]).absoluteFilePath();
-  std::optional<Action> placing;
+  const Placing* placing = nullptr;
   for (const Placing& p : kPlacings) {
-    if (run.parser.isSet(QLatin1String(p.option))) placing = p.action;
+    if (run.parser.isSet(QLatin1String(p.option))) placing = &p;
   }
   const bool transparent = run.parser.isSet(kTransparentOption);
   if (transparent && slot < kLogoSlot) {
@@ -384,17 +390,11 @@ int RunSetPicture(Run& run) {
   app.History.Record(TextId::LoadPicture, [&] { loaded = LoadDIB(app, picture); });
   if (!loaded || run.Failed()) return fail();
   if (placing) {
-    if (!app.Commands().IsAvailable(*placing)) {
+    if (!app.Commands().IsAvailable(placing->action)) {
       ShowMessage(app, kPlacementRefusedText, MessageStyle::Critical);
       return fail();
     }
-    static const std::map<Action, void (*)(AppState&)> commands = {
-        {Action::FillCanvas, FillCanvasCommand},
-        {Action::FitCanvas, FitCanvasCommand},
-        {Action::TileSelection, TileSelectionCommand},
-        {Action::DistributeSelection, DistributeSelectionCommand},
-    };
-    app.History.Record(*HistoryStepOf(*placing), [&] { commands.at(*placing)(app); });
+    app.History.Record(*HistoryStepOf(placing->action), [&] { placing->command(app); });
   }
   if (transparent) {
     // The picture's top-left pixel shows its background: its colour becomes transparent,
@@ -417,19 +417,13 @@ int RunSetPicture(Run& run) {
 int RunRestore(Run& run) {
   AppState& app = run.app;
   const QString folder = AsFolder(run.arguments[0]);
-  QString located;
-  {
-    ScratchCore scratch(run);
-    if (const std::optional<TextId> refusal = LocateGame(scratch.app, folder, {})) {
-      ShowMessage(app, *refusal, MessageStyle::Critical);
-      return kExitFailed;
-    }
-    located = scratch.app.Game.GameFolder;
-    if (ReadSetting(scratch.app, located).isEmpty() && !FileExists(StateFilePath(located)) &&
-        !FileExists(ContainerCopyPath(located)) && !FileExists(JournalPath(located))) {
-      run.out << kNothingToRestoreText.arg(Shown(located)) << '\n';
-      return kExitDone;
-    }
+  const std::optional<QString> found = LocatedFolder(run, folder);
+  if (!found) return kExitFailed;
+  const QString& located = *found;
+  if (ReadSetting(app, located).isEmpty() && !FileExists(StateFilePath(located)) &&
+      !FileExists(ContainerCopyPath(located)) && !FileExists(JournalPath(located))) {
+    run.out << kNothingToRestoreText.arg(Shown(located)) << '\n';
+    return kExitDone;
   }
   // An opening the editor's own files refuse offers to put the originals back: here that is
   // what was asked for.
@@ -584,13 +578,6 @@ int SlotNamed(const QString& name) {
     if (name == QLatin1String(row.name)) return row.slot;
   }
   return 0;
-}
-
-QString SlotName(int slot) {
-  for (const SlotNameRow& row : kSlotNames) {
-    if (row.slot == slot) return QLatin1String(row.name);
-  }
-  return {};
 }
 
 int RunSubcommand(AppState& app, const ProgramFolders& folders, const QStringList& arguments,

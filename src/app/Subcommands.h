@@ -33,7 +33,6 @@ bool IsSubcommand(const QString& argument);
 // The picture slot a name on the command line stands for ("background", "buttons", "logo",
 // "left-decoration", "right-decoration", "pointer", "net-logo"); 0 for none.
 int SlotNamed(const QString& name);
-QString SlotName(int slot);
 
 // Runs the subcommand: arguments[0] is the program, arguments[1] the subcommand. Progress
 // shows on errors when showProgress is set (the error stream is a terminal).
