@@ -114,6 +114,13 @@ class TextsFitTest : public ::testing::TestWithParam<const char*>, public test::
     dialog.close();
   }
 
+  // A dialog made as the window makes it, for the app and owned by the window.
+  template <typename Dialog>
+  void ExpectFits(const char* name) {
+    Dialog dialog(app, window.get());
+    ExpectDialogFits(name, dialog);
+  }
+
   std::unique_ptr<MainWindow> window;
 };
 
@@ -129,41 +136,18 @@ TEST_P(TextsFitTest, TheMainWindowAtItsDefaultAndSmallestSize) {
 }
 
 TEST_P(TextsFitTest, EveryDialog) {
-  {
-    GameFolderDialog dialog(app, window.get());
-    ExpectDialogFits("game folder", dialog);
-  }
-  {
-    SettingsDialog dialog(app, window.get());
-    ExpectDialogFits("settings", dialog);
-  }
-  {
-    AboutDialog dialog(app, window.get());
-    ExpectDialogFits("about", dialog);
-  }
+  ExpectFits<GameFolderDialog>("game folder");
+  ExpectFits<SettingsDialog>("settings");
+  ExpectFits<AboutDialog>("about");
   test::OpenFakeGame(app, QStringLiteral("ZAR"));
   SwitchMode(app, EditorMode::Logo);
-  {
-    EditPaletteDialog dialog(app, window.get());
-    ExpectDialogFits("edit palette", dialog);
-  }
-  {
-    ShowPaletteDialog dialog(app, window.get());
-    ExpectDialogFits("show palette", dialog);
-  }
-  {
-    TransparentColourDialog dialog(app, window.get());
-    ExpectDialogFits("transparent colour", dialog);
-  }
-  {
-    ShadePickDialog dialog(app, window.get());
-    ExpectDialogFits("shade pick", dialog);
-  }
-  {
-    ButtonTextColours colours(app);
-    ButtonTextDialog dialog(app, colours, window.get());
-    ExpectDialogFits("button text", dialog);
-  }
+  ExpectFits<EditPaletteDialog>("edit palette");
+  ExpectFits<ShowPaletteDialog>("show palette");
+  ExpectFits<TransparentColourDialog>("transparent colour");
+  ExpectFits<ShadePickDialog>("shade pick");
+  ButtonTextColours colours(app);
+  ButtonTextDialog dialog(app, colours, window.get());
+  ExpectDialogFits("button text", dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextsFitTest, ::testing::Values("English", "Deutsch"),
